@@ -1,0 +1,5 @@
+// The file-expansion library.
+#pragma once
+
+#include "wintypes.h"
+#include "lz/lzfuncs.h"

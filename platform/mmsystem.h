@@ -1,0 +1,5 @@
+// The MultiMedia wave functions.
+#pragma once
+
+#include "wintypes.h"
+#include "mm/wavefuncs.h"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything, then starts the MultiMedia build of the editor on the machine defaults.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh" release
+editor="$here/build/bin/mmwave/VYRMM"
+if [[ ! -x "$editor" ]]; then
+  echo "The editor is not built yet: the platform and its tests are."
+  exit 0
+fi
+exec "$editor"

@@ -1,0 +1,61 @@
+#include "machine/config.h"
+
+#include <gtest/gtest.h>
+
+namespace vyr::machine {
+namespace {
+
+TEST(MachineFile, DefaultsParse) {
+  MachineConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseMachineFile(DefaultMachineFileText(), "m.ini", c, error)) << error;
+  EXPECT_EQ(c.cpu, Cpu::i386);
+  EXPECT_EQ(c.clock, ClockMode::Real);
+  EXPECT_EQ(c.width, 1024);
+  EXPECT_EQ(c.midi_port, 0x330);
+  ASSERT_TRUE(c.drives.count('C'));
+}
+
+TEST(MachineFile, ValuesAndUnknownKeys) {
+  MachineConfig c;
+  std::string error;
+  std::vector<std::string> unknown;
+  ASSERT_TRUE(ParseMachineFile("[machine]\ncpu = 286\nmode = enhanced\npaging = yes\n"
+                               "[clock]\nmode = virtual\n[drives]\nD = /tmp/d\ncapacity_D = 1000\n"
+                               "[card]\ntype = sb16\nport = 0x220\nirq = 5\n[audio]\nout = file:/tmp/o.wav\n"
+                               "[machine]\nturbo = yes\n",
+                               "m.ini", c, error, &unknown))
+      << error;
+  EXPECT_EQ(c.cpu, Cpu::i286);
+  EXPECT_EQ(c.mode, WinMode::Enhanced);
+  EXPECT_TRUE(c.paging);
+  EXPECT_EQ(c.clock, ClockMode::Virtual);
+  EXPECT_EQ(c.drives['D'].host_folder, "/tmp/d");
+  EXPECT_EQ(c.drives['D'].capacity.value_or(0), 1000u);
+  EXPECT_EQ(c.card, CardType::Sb16);
+  EXPECT_EQ(c.card_port, 0x220);
+  EXPECT_EQ(c.audio_out, "file:/tmp/o.wav");
+  EXPECT_EQ(unknown, std::vector<std::string>{"machine.turbo"});
+}
+
+TEST(MachineFile, BadValueNamesFileLineAndKey) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[machine]\ncpu = 486\n", "m.ini:2: cpu: expected 286 | 386, got \"486\""},
+      {"[clock]\n\nmode = fast\n", "m.ini:3: mode: expected real | virtual, got \"fast\""},
+      {"[card]\nirq = 16\n", "m.ini:2: irq: expected a number from 0 to 15, got \"16\""},
+      {"[audio]\nout = speaker\n", "m.ini:2: out: expected sdl | null | file:PATH, got \"speaker\""},
+  };
+  for (const Case& k : cases) {
+    MachineConfig c;
+    std::string error;
+    EXPECT_FALSE(ParseMachineFile(k.text, "m.ini", c, error)) << k.text;
+    EXPECT_EQ(error, k.error);
+  }
+}
+
+}  // namespace
+}  // namespace vyr::machine
