@@ -74,7 +74,7 @@ Nanos Now() {
 
 bool IsVirtual() { return S().virtual_mode; }
 
-void Preempt(Nanos cost) {
+void Preempt(Nanos cost, const char* /*call*/) {
   ClockState& s = S();
   if (s.virtual_mode) s.virtual_now += cost;
   RunDueEvents(s);

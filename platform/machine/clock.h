@@ -26,8 +26,12 @@ constexpr Nanos kPortCost = kMicro;
 Nanos Now();
 bool IsVirtual();
 
-// The preemption point every platform call passes through.
-void Preempt(Nanos cost = kCallCost);
+// The preemption point every platform call passes through. `call` names the platform call
+// (for hooks that force an interrupt at the Nth point after a given call); nullptr for none.
+void Preempt(Nanos cost = kCallCost, const char* call = nullptr);
+
+// Every API function the programs call starts with this.
+#define VYR_PREEMPT() ::vyr::machine::Preempt(::vyr::machine::kCallCost, __func__)
 
 // Called by the window manager when the program has nothing to do (no message waiting):
 // the virtual clock jumps to the next event (at most `limit` ahead); the real clock sleeps

@@ -1,0 +1,37 @@
+#include "harness/idle.h"
+
+#include <deque>
+#include <vector>
+
+namespace vyr::harness {
+namespace {
+
+std::vector<std::function<void()>>& Hooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+std::deque<std::string>& Answers() {
+  static std::deque<std::string> answers;
+  return answers;
+}
+
+}  // namespace
+
+void AddIdleHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+
+void RunIdleHooks() {
+  // a hook may add another (the script starting a modal loop): index, not iterators
+  for (size_t i = 0; i < Hooks().size(); ++i) Hooks()[i]();
+}
+
+void PushAnswer(const std::string& button) { Answers().push_back(button); }
+
+bool TakeAnswer(std::string& button) {
+  if (Answers().empty()) return false;
+  button = Answers().front();
+  Answers().pop_front();
+  return true;
+}
+
+}  // namespace vyr::harness

@@ -1,0 +1,19 @@
+// What runs when the program is next idle: the window manager calls RunIdleHooks whenever it
+// finds no message to return; the script (and anything else that acts "as a user would") adds
+// a hook here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vyr::harness {
+
+void AddIdleHook(std::function<void()> hook);
+void RunIdleHooks();
+
+// The answer the next message box gets: pushed by the script's `answer` line and taken by the
+// message box when it opens. False when none is waiting.
+void PushAnswer(const std::string& button);
+bool TakeAnswer(std::string& button);
+
+}  // namespace vyr::harness
