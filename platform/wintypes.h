@@ -68,7 +68,7 @@ constexpr HFILE HFILE_ERROR = -1;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
-using FARPROC = intptr_t (*)();
+using FARPROC = void (*)();  // cast to the export's real type before calling
 using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
 
 struct POINT {

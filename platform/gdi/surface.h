@@ -1,6 +1,7 @@
 // A surface of 32-bit pixels (0x00RRGGBB): the screen, or a bitmap's pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,5 +20,11 @@ struct Surface {
 
 // The screen's framebuffer, sized by the machine config's [display] section.
 Surface& Screen();
+
+// Grows whenever a drawing call has touched the screen, so that a display shows changed
+// frames only.
+uint64_t ScreenChanges();
+// For those who write into Screen() directly (a cursor, a test).
+void MarkScreenChanged();
 
 }  // namespace vyr::gdi

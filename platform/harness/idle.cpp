@@ -1,5 +1,7 @@
 #include "harness/idle.h"
 
+#include "harness/script.h"
+
 #include <deque>
 #include <vector>
 
@@ -21,6 +23,8 @@ std::deque<std::string>& Answers() {
 void AddIdleHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
 void RunIdleHooks() {
+  // the machine's script starts at the program's first idle, so its first line runs there
+  StartConfiguredScript();
   // a hook may add another (the script starting a modal loop): index, not iterators
   for (size_t i = 0; i < Hooks().size(); ++i) Hooks()[i]();
 }

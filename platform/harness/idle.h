@@ -9,6 +9,7 @@
 namespace vyr::harness {
 
 void AddIdleHook(std::function<void()> hook);
+// Runs every hook; the first call also starts the machine file's script (harness/script.h).
 void RunIdleHooks();
 
 // The answer the next message box gets: pushed by the script's `answer` line and taken by the

@@ -23,6 +23,7 @@ struct ClockState {
   std::map<EventId, std::pair<Nanos, uint64_t>> by_id;
   bool running_events = false;
   std::function<void()> deliver;
+  std::function<void(const char*)> observer;
   std::function<void()> pump;
   std::function<Nanos()> pacer;
   Nanos last_pump = 0;
@@ -57,6 +58,12 @@ void RunDueEvents(ClockState& s) {
   s.running_events = false;
 }
 
+// Interrupts are taken at the programs' preemption points, never inside a device's event (which
+// may itself make platform calls).
+void Deliver(ClockState& s) {
+  if (s.deliver && !s.running_events) s.deliver();
+}
+
 void PumpHost(ClockState& s) {
   if (s.pump) s.pump();
   s.last_pump = Now();
@@ -74,11 +81,12 @@ Nanos Now() {
 
 bool IsVirtual() { return S().virtual_mode; }
 
-void Preempt(Nanos cost, const char* /*call*/) {
+void Preempt(Nanos cost, const char* call) {
   ClockState& s = S();
   if (s.virtual_mode) s.virtual_now += cost;
   RunDueEvents(s);
-  if (s.deliver) s.deliver();
+  if (s.observer && !s.running_events) s.observer(call);
+  Deliver(s);
   // A program that never goes idle must still see its window and hear its sound in real mode.
   if (!s.virtual_mode && s.pump && Now() - s.last_pump > 20 * kMilli) PumpHost(s);
 }
@@ -102,7 +110,7 @@ void Idle(Nanos limit) {
     }
   }
   RunDueEvents(s);
-  if (s.deliver) s.deliver();
+  Deliver(s);
 }
 
 EventId Schedule(Nanos at, std::function<void()> fn) {
@@ -129,6 +137,7 @@ Nanos NextEventTime() {
 }
 
 void SetInterruptDelivery(std::function<void()> deliver) { S().deliver = std::move(deliver); }
+void SetPreemptObserver(std::function<void(const char*)> observer) { S().observer = std::move(observer); }
 void SetHostPump(std::function<void()> pump) { S().pump = std::move(pump); }
 void SetAudioPacer(std::function<Nanos()> played_time) { S().pacer = std::move(played_time); }
 

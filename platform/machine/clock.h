@@ -46,9 +46,13 @@ void Cancel(EventId id);
 // The time of the earliest pending event, or UINT64_MAX.
 Nanos NextEventTime();
 
-// The interrupt side plugs in here: called at each preemption point while no interrupt is
-// being delivered; it delivers what the controllers have pending if the CPU flag allows.
+// The interrupt side plugs in here: called at each preemption point (and after Idle) outside
+// device events; it delivers what the controllers have pending if the CPU flag allows.
 void SetInterruptDelivery(std::function<void()> deliver);
+
+// Watches every preemption point, with the name of its call (nullptr for none): called after
+// due events and before interrupts are delivered, so an interrupt it requests is taken there.
+void SetPreemptObserver(std::function<void(const char* call)> observer);
 
 // The host side plugs in here: called from Idle() in the real mode (and now and then from
 // Preempt) to pump the display's events and keep audio fed.

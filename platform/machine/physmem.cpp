@@ -3,10 +3,12 @@
 #include "machine/config.h"
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 namespace vyr::machine {
 namespace {
+
+constexpr uint32_t kMinimumExtended = 1024 * 1024;
 
 struct Window {
   uint32_t base;
@@ -18,15 +20,30 @@ struct PhysState {
   std::vector<uint8_t> bytes;
   uint32_t conventional = 0;
   std::vector<Window> windows;
+  std::optional<MemoryLayout> chosen;  // a test's layout, in force until the configured one is back
 };
+
+MemoryLayout ConfiguredLayout() {
+  const MachineConfig& c = Config();
+  MemoryLayout layout;
+  layout.conventional_bytes = c.conventional_kb * 1024;
+  layout.total_bytes = std::max<uint32_t>(c.memory_kb, 2048) * 1024;
+  return layout;
+}
+
+// Memory of an unchanged size is zeroed in place, so that host pointers into it stay valid.
+void Apply(PhysState& s, const MemoryLayout& layout) {
+  if (s.bytes.size() == layout.total_bytes)
+    std::fill(s.bytes.begin(), s.bytes.end(), 0);
+  else
+    s.bytes.assign(layout.total_bytes, 0);
+  s.conventional = layout.conventional_bytes;
+  s.windows.clear();
+}
 
 PhysState& P() {
   static PhysState s;
-  if (s.bytes.empty()) {
-    const MachineConfig& c = Config();
-    s.bytes.assign(static_cast<size_t>(std::max<uint32_t>(c.memory_kb, 2048)) * 1024, 0);
-    s.conventional = c.conventional_kb * 1024;
-  }
+  if (s.bytes.empty()) Apply(s, ConfiguredLayout());
   return s;
 }
 
@@ -40,17 +57,57 @@ uint8_t* PhysPtr(uint32_t linear) {
   return linear < s.bytes.size() ? s.bytes.data() + linear : nullptr;
 }
 
+std::span<uint8_t> PhysSpan(uint32_t linear, uint32_t size) {
+  PhysState& s = P();
+  if (linear > s.bytes.size() || size > s.bytes.size() - linear) return {};
+  return {s.bytes.data() + linear, size};
+}
+
 bool LinearOf(const void* p, uint32_t& linear) {
   PhysState& s = P();
   auto* b = static_cast<const uint8_t*>(p);
-  if (b < s.bytes.data() || b >= s.bytes.data() + s.bytes.size()) return false;
-  linear = static_cast<uint32_t>(b - s.bytes.data());
+  // Compared as integers: pointers into different objects have no order in C++.
+  const auto at = reinterpret_cast<uintptr_t>(b);
+  const auto base = reinterpret_cast<uintptr_t>(s.bytes.data());
+  if (at < base || at >= base + s.bytes.size()) return false;
+  linear = static_cast<uint32_t>(at - base);
   return true;
+}
+
+bool SetMemoryLayout(const MemoryLayout& layout) {
+  if (layout.conventional_bytes == 0 || layout.conventional_bytes > kUpperMemoryBase) return false;
+  if (layout.total_bytes < kExtendedBase + kMinimumExtended) return false;
+  PhysState& s = P();
+  s.chosen = layout;
+  Apply(s, layout);
+  return true;
+}
+
+void UseConfiguredMemoryLayout() {
+  PhysState& s = P();
+  s.chosen.reset();
+  Apply(s, ConfiguredLayout());
+}
+
+MemoryLayout CurrentMemoryLayout() {
+  PhysState& s = P();
+  return {s.conventional, static_cast<uint32_t>(s.bytes.size())};
+}
+
+std::vector<MemoryRegion> MemoryMap() {
+  PhysState& s = P();
+  std::vector<MemoryRegion> map;
+  map.push_back({MemoryKind::Conventional, 0, s.conventional});
+  if (s.conventional < kUpperMemoryBase)
+    map.push_back({MemoryKind::Unused, s.conventional, kUpperMemoryBase - s.conventional});
+  map.push_back({MemoryKind::Upper, kUpperMemoryBase, kExtendedBase - kUpperMemoryBase});
+  map.push_back({MemoryKind::Extended, kExtendedBase, static_cast<uint32_t>(s.bytes.size()) - kExtendedBase});
+  return map;
 }
 
 bool MapUpperWindow(uint32_t base, uint32_t size, const void* owner) {
   PhysState& s = P();
-  if (base < kUpperMemoryBase || size == 0 || base + size > kExtendedBase) return false;
+  if (base < kUpperMemoryBase || size == 0 || size > kExtendedBase - base) return false;
   for (const Window& w : s.windows)
     if (base < w.base + w.size && w.base < base + size) return false;
   s.windows.push_back({base, size, owner});
@@ -68,11 +125,15 @@ const void* UpperWindowOwner(uint32_t linear) {
   return nullptr;
 }
 
+std::span<uint8_t> UpperWindow(const void* owner) {
+  for (const Window& w : P().windows)
+    if (w.owner == owner) return PhysSpan(w.base, w.size);
+  return {};
+}
+
 void ResetPhysMem() {
   PhysState& s = P();
-  std::fill(s.bytes.begin(), s.bytes.end(), 0);
-  s.conventional = Config().conventional_kb * 1024;
-  s.windows.clear();
+  Apply(s, s.chosen.value_or(ConfiguredLayout()));
 }
 
 }  // namespace vyr::machine

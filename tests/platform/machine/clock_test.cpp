@@ -1,4 +1,8 @@
 #include "machine/clock.h"
+#include "machine/isaapi.h"
+#include "machine/machine.h"
+#include "machine/pic.h"
+#include "machine/vectors.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,28 @@ TEST(VirtualClock, EventScheduledFromAnEventRunsWhenDue) {
   Idle();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(Now(), 2 * kMilli);
+}
+
+int g_handled = 0;
+
+TEST(VirtualClock, InterruptsAreTakenAtTheProgramsPointsNotInsideDeviceEvents) {
+  ResetMachine();
+  g_handled = 0;
+  SetVector(0x0B, [] {
+    ++g_handled;
+    outp(0x20, 0x20);
+  });
+  outp(0x21, inp(0x21) & ~0x08);
+  int seen_in_event = -1;
+  Schedule(kMilli, [&] {
+    PulseIrq(3);
+    Preempt();  // a device event that makes a platform call
+    seen_in_event = g_handled;
+  });
+  Idle();
+  EXPECT_EQ(seen_in_event, 0);
+  EXPECT_EQ(g_handled, 1) << "taken once the event was over";
+  ResetMachine();
 }
 
 }  // namespace

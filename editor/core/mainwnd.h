@@ -1,0 +1,36 @@
+// The main window "VYR Telvane": menu and accelerator commands, the effects-rack library's
+// messages, the wave-driver relay, and whether the program may close.
+#pragma once
+
+#include "win.h"
+
+#include <cstdint>
+
+extern HWND hWndActiveView;
+extern uint16_t nActivateLockFlag;
+extern uint16_t nCommandLockFlag;
+extern uint16_t PlaybackTrackingFlag;
+extern uint16_t LoopOnPlayMrkFlag, LoopOnPlayMrkOption;
+extern uint16_t ZoomFactorOption;
+extern uint16_t GamePortTriggerFlag;
+
+// The effects-rack library.
+using RACKCREATEPROC = void (*)(HWND);
+using RACKFILTERPROC = void (*)(LPARAM);
+using RACKCLEARPROC = void (*)(WORD);
+extern HINSTANCE hRackLibrary;
+extern uint16_t UtilityLibFlag;
+extern RACKCREATEPROC lpfnDLLCreateRack1Window;
+extern RACKFILTERPROC lpfnDLLRack1DataFilter;
+extern RACKCLEARPROC lpfnDLLRack1ClearFlags;
+enum RACKMSGINDEX : uint16_t {
+  RackGetVyrData, RackStartProcessPlay, RackStopProcessPlay, RackReCueProcessPlay, RackProcessEffect,
+  RackProcessEffectPass2, RackProcessEffectScan, RackProcessComplete, RackMsgCount
+};
+extern UINT RackMsg[RackMsgCount];
+
+void InitMenusAndUtilityLibrary();
+void FreeRackLibrary();
+uint16_t ActivateView(HWND hwnd);
+// Copies the live option flags and window places into the preferences before a save.
+void CopyLivePrefs();

@@ -1,0 +1,37 @@
+// The library's exports by ordinal, as the editor imports them: WEP at 1, then from 10 in steps
+// of 5 in the order of the interface. The MIDI ring and the MIDI/SMPTE card's command exchange
+// (ordinals 135 to 185) join with their code.
+#include "kernel/ordinals.h"
+
+VYR_EXPORT_ORDINALS(
+    {1, "WEP"},
+    {10, "ISRSETVECTOR"},
+    {15, "ISRRESETVECTOR"},
+    {20, "ISRSETMODE"},
+    {25, "_ISRINTHANDLER"},
+    {30, "ISRLOADPCMBUFFERS"},
+    {35, "ISRDRIVERCALLBACK"},
+    {40, "ISRINITFIFOPTR"},
+    {45, "ISRGETBUFFERHEAD"},
+    {50, "ISRGETBUFFERTAIL"},
+    {55, "ISRSETBUFFERHEAD"},
+    {60, "ISRSETBUFFERTAIL"},
+    {65, "ISRGETBUFFERRECHEAD"},
+    {70, "ISRGETBUFFERRECTAIL"},
+    {75, "ISRSETBUFFERRECHEAD"},
+    {80, "ISRSETBUFFERRECTAIL"},
+    {85, "ISRCHECKSTOPPLAYFLAG"},
+    {90, "ISRCHECKSTOPRECFLAG"},
+    {95, "ISRGETPLAYSTATUS"},
+    {100, "ISRGETRECSTATUS"},
+    {105, "ISRALLOCPCMBUFFERS"},
+    {110, "ISRDEALLOCPCMBUFFERS"},
+    {115, "ISRGETBUFFER1WINADDR"},
+    {120, "ISRGETBUFFER2WINADDR"},
+    {125, "ISRGETBUFFER1LINEAR"},
+    {130, "ISRGETBUFFER2LINEAR"},
+    {190, "ISRSETPCMACTIVEFLAG"},
+    {195, "ISRCLEARPCMACTIVEFLAG"},
+    {200, "ISRGETBUFFSTATUS"},
+    {205, "ISRINITDSPBASEPTR"},
+    {210, "ISRGETLASTRECBUFFADDR"});

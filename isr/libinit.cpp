@@ -1,0 +1,36 @@
+// Loading and unloading the library.
+#include "isrdata.h"
+#include "vyrisr.h"
+
+#include "machine/clock.h"
+#include "win.h"
+
+#include <memory>
+
+namespace vyr::isr {
+
+int16_t IsrLibInit() {
+  // The atomics cannot be assigned as a whole, so the globals are made anew in place.
+  std::destroy_at(&Isr);
+  std::construct_at(&Isr);
+  Isr.SelectorIncrement = __AHINCR;
+  const DWORD flags = GetWinFlags();
+  Isr.EnhancedModeFlag = (flags & WF_ENHANCED) != 0 ? 1 : 0;
+  Isr.PagingFlag = (flags & WF_PAGING) != 0 ? 1 : 0;
+  return 1;
+}
+
+namespace {
+
+// Windows runs a library's start-up as it loads the library; the loader does the same here.
+[[maybe_unused]] const int16_t kLoaded = IsrLibInit();
+
+}  // namespace
+}  // namespace vyr::isr
+
+// The editor's shutdown has already put the vectors back and freed the buffers: nothing is left
+// to clean up.
+ISRAPI int16_t WEP(int16_t /*nExitCode*/) {
+  VYR_PREEMPT();
+  return 1;
+}

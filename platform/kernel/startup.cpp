@@ -1,0 +1,31 @@
+#include "kernel/startup.h"
+
+#include "kernel/instance.h"
+#include "kernel/task.h"
+#include "machine/config.h"
+
+#include <filesystem>
+#include <string>
+
+namespace vyr::kernel {
+
+int RunProgram(int argc, char** argv, WinMainProc winmain) {
+  machine::Config();
+  std::error_code ec;
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec && argc > 0) exe = argv[0];
+  const HINSTANCE instance = ProgramInstance();
+  SetProgramInfo(exe, 0);
+  const HINSTANCE prev = AcquireInstanceLock(ProgramName(), instance);
+  SetProgramInfo(exe, prev);
+  // The programs read no command line of their own; what the host gave is passed on as is.
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  constexpr int kShowNormal = 1;
+  return winmain(instance, prev, line.data(), kShowNormal);
+}
+
+}  // namespace vyr::kernel

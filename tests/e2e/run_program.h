@@ -1,0 +1,40 @@
+// Runs one of the built programs in a folder of its own: a machine file with the virtual clock,
+// the headless display, no sound, drive C: in the folder, a script and an event log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr::e2e {
+
+struct RunResult {
+  int exit_code = -1;
+  std::vector<std::string> events;  // the event log, time stamps removed
+  std::string stderr_text;
+};
+
+class ProgramRun {
+ public:
+  // `name` names the run's folder under the test folder; a fresh one each time.
+  explicit ProgramRun(const std::string& name);
+  // Extra machine-file lines, e.g. "[machine]\ncpu = 286\n".
+  void SetMachineExtra(const std::string& text) { machine_extra_ = text; }
+  // Where the single-instance lock lives; by default a folder of this run's own.
+  void ShareRuntimeWith(const ProgramRun& other) { runtime_ = other.runtime_; }
+  // Runs `program` (e.g. "mmwave/VYRMM") with `script`; waits at most `seconds` of real time.
+  RunResult Run(const std::string& program, const std::string& script, int seconds = 30);
+  // The host path of a file on drive C:.
+  std::string DriveC(const std::string& relative) const { return folder_ + "/C/" + relative; }
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  std::string machine_extra_;
+  std::string runtime_;
+};
+
+// Lines of the event log that start with `prefix`.
+std::vector<std::string> EventsStartingWith(const RunResult& r, const std::string& prefix);
+std::string ReadFile(const std::string& path);
+
+}  // namespace vyr::e2e

@@ -1,0 +1,112 @@
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace vyr::e2e {
+namespace {
+
+bool Has(const RunResult& r, const std::string& line) {
+  return std::find(r.events.begin(), r.events.end(), line) != r.events.end();
+}
+
+const char* const kBuilds[] = {"multisound/VYRMS", "proaudio/VYRMV", "carddplus/VYRCP",
+                               "cardd/VYRCD",      "sb16/VYRSB",     "mmwave/VYRMM"};
+
+TEST(Startup, EveryBuildShowsItsWindowsAndExitsFromTheMenu) {
+  for (const char* build : kBuilds) {
+    ProgramRun run(std::string("every_") + (std::strrchr(build, '/') + 1));
+    RunResult r = run.Run(build, "menu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 0) << build << "\n" << r.stderr_text;
+    EXPECT_TRUE(Has(r, "create \"VYRMAIN\" \"VYR Telvane\"")) << build;
+    EXPECT_TRUE(Has(r, "create \"VYRFULL\" \"Full View\"")) << build;
+    EXPECT_TRUE(Has(r, "create \"VYRSOUND\" \"SoundFile View\"")) << build;
+    EXPECT_TRUE(Has(r, "create \"VYREDIT\" \"EditList View\"")) << build;
+    EXPECT_TRUE(Has(r, "create \"VYRTIME\" \"Time View\"")) << build;
+    EXPECT_TRUE(Has(r, "destroy \"VYRMAIN\" \"VYR Telvane\"")) << build;
+    EXPECT_TRUE(EventsStartingWith(r, "messagebox").empty()) << build << ": " << r.events.size();
+  }
+}
+
+TEST(Startup, RefusesA286BeforeAnyWindow) {
+  ProgramRun run("cpu286");
+  run.SetMachineExtra("[machine]\ncpu = 286\nmode = enhanced\npaging = yes\n");
+  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(EventsStartingWith(r, "create \"VYR").empty());
+  auto boxes = EventsStartingWith(r, "messagebox");
+  ASSERT_EQ(boxes.size(), 1u) << "no paging notice after a refused processor";
+  EXPECT_EQ(boxes[0], "messagebox \"Error\" \"VYR Needs a 386 Processor Or Higher To Run!\" -> OK");
+}
+
+TEST(Startup, FailedAllocationEndsWithItsMessageAndThePagingNotice) {
+  ProgramRun run("allocfail");
+  run.SetMachineExtra("[machine]\nmode = enhanced\npaging = yes\n[faults]\nalloc.global = always\n");
+  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nbutton \"OK\"\n");
+  EXPECT_EQ(r.exit_code, 0);
+  auto boxes = EventsStartingWith(r, "messagebox");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "messagebox \"Error\" \"Memory Allocation Error!\" -> OK");
+  EXPECT_EQ(boxes[1].rfind("messagebox \"NOTICE\" \"Enhanced Virtual Paging Mode Detected!", 0), 0u);
+}
+
+TEST(Startup, MissingLoBufferOnlyWarns) {
+  ProgramRun run("nodos");
+  run.SetMachineExtra("[faults]\nalloc.dos = always\n");
+  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nmenu \"File\" \"Exit\"\n");
+  EXPECT_EQ(r.exit_code, 0);
+  auto boxes = EventsStartingWith(r, "messagebox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("messagebox \"WARNING!\" \"Lo Buffer Memory Allocation Error!", 0), 0u);
+  EXPECT_TRUE(Has(r, "destroy \"VYRMAIN\" \"VYR Telvane\""));
+}
+
+TEST(Startup, PagingNoticeAfterASuccessfulStart) {
+  ProgramRun run("paging");
+  run.SetMachineExtra("[machine]\nmode = enhanced\npaging = yes\n");
+  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nmenu \"File\" \"Exit\"\n");
+  EXPECT_EQ(r.exit_code, 0);
+  auto boxes = EventsStartingWith(r, "messagebox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("messagebox \"NOTICE\" \"Enhanced Virtual Paging Mode Detected!", 0), 0u);
+}
+
+TEST(Startup, SecondInstanceIsTurnedAway) {
+  ProgramRun first("instance");
+  // The first instance runs on the real clock so that it is still there when the second starts.
+  first.SetMachineExtra("[clock]\nmode = real\n");
+  std::thread t([&] {
+    RunResult r = first.Run("mmwave/VYRMM", "wait 4000\nmenu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 0);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ProgramRun second("instance2");
+  second.ShareRuntimeWith(first);
+  RunResult r = second.Run("mmwave/VYRMM", "button \"OK\"\n");
+  t.join();
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(EventsStartingWith(r, "create \"VYR").empty());
+  auto boxes = EventsStartingWith(r, "messagebox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "messagebox \"Error\" \"VYR - Telvane Is Already Active!\" -> OK");
+}
+
+TEST(Preferences, SavedFileReadsBackIdentically) {
+  ProgramRun run("prefsave");
+  const std::string save = "answer \"OK\"\nmenu \"File\" \"Save Preferences\"\nmenu \"File\" \"Exit\"\n";
+  RunResult r1 = run.Run("mmwave/VYRMM", save);
+  ASSERT_EQ(r1.exit_code, 0) << r1.stderr_text;
+  EXPECT_TRUE(Has(r1, "messagebox \"INFORMATION\" \"Preferences Have Been Saved\" -> OK"));
+  std::string first = ReadFile(run.DriveC("VYR.PRF"));
+  ASSERT_EQ(first.size(), 760u);
+  EXPECT_EQ(first.substr(0, 31), "VYR PREFERENCES STRUCT         ");
+  RunResult r2 = run.Run("mmwave/VYRMM", save);
+  ASSERT_EQ(r2.exit_code, 0);
+  EXPECT_EQ(ReadFile(run.DriveC("VYR.PRF")), first);
+}
+
+}  // namespace
+}  // namespace vyr::e2e
