@@ -18,6 +18,10 @@ DisplayKind CurrentDisplay();
 bool StartSdlDisplay(std::string* reason);
 // Shows the framebuffer now when it changed since the last frame.
 void PresentSdlDisplay();
+// Closes the window and unplugs the host pump (tests).
+void StopSdlDisplay();
+// The colour the SDL window shows at a pixel, read back from the renderer (tests).
+uint32_t SdlDisplayPixel(int x, int y);
 // Windows virtual-key code for an SDL keycode; 0 when there is none.
 uint16_t VirtualKeyForSdlKey(int32_t sdl_keycode);
 

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
 
 namespace vyr::host {
 namespace {
@@ -112,6 +113,13 @@ bool StartSdlDisplay(std::string* reason) {
     if (reason) *reason = SDL_GetError();
     return false;
   }
+  // without a desktop SDL falls back to drivers that show nothing; only a request keeps them
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (reason) *reason = "no desktop to show a window on";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   const auto& c = machine::Config();
   s.window = SDL_CreateWindow("VYR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, 0);
   if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
@@ -142,6 +150,28 @@ void PresentSdlDisplay() {
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
   SDL_RenderPresent(s.renderer);
+}
+
+void StopSdlDisplay() {
+  SdlDisplay& s = S();
+  if (!s.window) return;
+  machine::SetHostPump(nullptr);
+  for (SDL_Cursor* c : s.cursors)
+    if (c) SDL_FreeCursor(c);
+  SDL_DestroyTexture(s.texture);
+  SDL_DestroyRenderer(s.renderer);
+  SDL_DestroyWindow(s.window);
+  s = SdlDisplay{};
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t SdlDisplayPixel(int x, int y) {
+  SdlDisplay& s = S();
+  if (!s.renderer) return 0;
+  uint32_t pixel = 0;
+  SDL_Rect r{x, y, 1, 1};
+  SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+  return pixel & 0x00FFFFFF;
 }
 
 uint16_t VirtualKeyForSdlKey(int32_t k) {

@@ -25,6 +25,20 @@ Window* Target(HWND hwnd) {
   return wm.Find(hwnd ? hwnd : wm.active);
 }
 
+bool HasBar(const Window* w) { return w && w->menu && !IsChildStyle(*w) && IsShown(*w); }
+
+// The window whose menu bar a user means: the active window's, else that of its owner (a
+// tool popup in front of the main window), else the front-most visible one with a bar.
+Window* MenuTarget(HWND hwnd) {
+  WindowManager& wm = WindowManager::Get();
+  if (hwnd) return wm.Find(hwnd);
+  for (Window* w = wm.Find(wm.active); w; w = wm.Find(w->owner))
+    if (HasBar(w)) return w;
+  for (HWND h : wm.Desktop()->children)
+    if (Window* w = wm.Find(h); HasBar(w)) return w;
+  return nullptr;
+}
+
 int FindInMenu(HMENU menu, std::string_view text) {
   Menu* m = FindMenu(menu);
   if (!m) return -1;
@@ -75,7 +89,7 @@ bool MenuTextMatches(std::string_view item_text, std::string_view wanted) {
 }
 
 std::optional<MenuItemInfo> FindMenuItem(HWND hwnd, const std::vector<std::string>& texts, std::string* error) {
-  Window* w = Target(hwnd);
+  Window* w = MenuTarget(hwnd);
   if (!w || !w->menu || IsChildStyle(*w)) {
     if (error) *error = "no window with a menu bar";
     return std::nullopt;
@@ -101,7 +115,7 @@ std::optional<MenuItemInfo> FindMenuItem(HWND hwnd, const std::vector<std::strin
 }
 
 std::optional<POINT> MenuBarItemPoint(HWND hwnd, std::string_view text) {
-  Window* w = Target(hwnd);
+  Window* w = MenuTarget(hwnd);
   if (!w) return std::nullopt;
   BarPlace bar = LayoutBar(*w);
   int pos = FindInMenu(bar.items.menu, text);
@@ -122,7 +136,7 @@ bool IsMenuOpen() { return CurrentMenuLoop() != nullptr; }
 
 std::optional<std::vector<POINT>> MenuItemClickPoints(HWND hwnd, const std::vector<std::string>& texts,
                                                       std::string* error) {
-  Window* w = Target(hwnd);
+  Window* w = MenuTarget(hwnd);
   if (!w || texts.empty()) {
     if (error) *error = w ? "no menu item given" : "no active window";
     return std::nullopt;

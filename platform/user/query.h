@@ -23,12 +23,15 @@ struct MenuItemInfo {
   UINT state = 0;     // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP...
 };
 
-// The item reached by following `texts` from the menu bar of `hwnd` (0: the active window).
+// Menus of window 0 are those of the bar a user sees: the active window's, else its owner's (a
+// tool popup in front of the main window), else the front-most visible window with a bar.
+
+// The item reached by following `texts` from the menu bar of `hwnd` (0: see above).
 // On failure, `error` (when given) says which text was not found.
 std::optional<MenuItemInfo> FindMenuItem(HWND hwnd, const std::vector<std::string>& texts,
                                          std::string* error = nullptr);
 
-// The centre of the menu bar item whose text matches, on `hwnd`'s menu bar (0: active window).
+// The centre of the menu bar item whose text matches, on `hwnd`'s menu bar (0: see above).
 std::optional<POINT> MenuBarItemPoint(HWND hwnd, std::string_view text);
 // While a menu is being tracked: the centre of the item whose text matches in the innermost
 // open popup (or in the bar when no popup is open). Empty when no menu is open or no match.

@@ -34,7 +34,6 @@ struct QueueState {
   std::deque<Timer> timers;
   UINT next_anonymous_timer = kFirstAnonymousTimer;
   MSG current;          // the message last taken, for GetMessagePos / GetMessageTime
-  bool in_hooks = false;
 };
 
 QueueState& Q() {
@@ -63,13 +62,9 @@ void ScheduleTimer(Timer& t) {
   });
 }
 
-void RunIdleHooksOnce() {
-  QueueState& q = Q();
-  if (q.in_hooks) return;
-  q.in_hooks = true;
-  harness::RunIdleHooks();
-  q.in_hooks = false;
-}
+// The hooks may open a modal loop that idles again: they, not the queue, keep themselves
+// from performing a step twice.
+void RunIdleHooksNow() { harness::RunIdleHooks(); }
 
 bool TakePosted(HWND hwnd, UINT first, UINT last, bool remove, MSG& out) {
   QueueState& q = Q();
@@ -178,7 +173,7 @@ void DropTimersFor(HWND hwnd) {
 
 bool ModalStep(MSG& msg) {
   if (FindAndNote(msg, 0, 0, 0, true)) return true;
-  RunIdleHooksOnce();
+  RunIdleHooksNow();
   if (FindAndNote(msg, 0, 0, 0, true)) return true;
   machine::Idle(machine::kMilli);
   return false;
@@ -233,7 +228,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   MSG m;
   bool take = (remove & PM_REMOVE) != 0;
   if (!FindAndNote(m, hwnd, first, last, take)) {
-    RunIdleHooksOnce();
+    RunIdleHooksNow();
     if (!FindAndNote(m, hwnd, first, last, take)) {
       // nothing to do: the clock may run on to the next timer or device event
       vyr::machine::Idle(vyr::machine::kMilli);
@@ -248,7 +243,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   VYR_PREEMPT();
   MSG m;
   while (!FindAndNote(m, hwnd, first, last, true)) {
-    RunIdleHooksOnce();
+    RunIdleHooksNow();
     if (FindAndNote(m, hwnd, first, last, true)) break;
     vyr::machine::Idle();
   }
@@ -259,7 +254,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 void WaitMessage() {
   VYR_PREEMPT();
   while (!AnyWaiting()) {
-    RunIdleHooksOnce();
+    RunIdleHooksNow();
     if (AnyWaiting()) return;
     vyr::machine::Idle();
   }

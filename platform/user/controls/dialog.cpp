@@ -8,6 +8,8 @@
 #include "user/controls/winctl.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace vyr::user {
 namespace {
@@ -25,8 +27,8 @@ Dialogs& State() {
   return d;
 }
 
-// What WM_INITDIALOG is told about, and what the dialog procedure's BOOL means, per message:
-// these few pass the procedure's value itself back to the sender.
+// The messages whose answer is the dialog procedure's own value; for every other message the
+// procedure's TRUE only means "handled".
 bool ReturnsProcValue(UINT message) {
   return message == WM_CTLCOLOR || message == WM_COMPAREITEM || message == WM_VKEYTOITEM ||
          message == WM_CHARTOITEM || message == WM_QUERYDRAGICON || message == WM_INITDIALOG;
@@ -194,7 +196,6 @@ int RunModalDialog(HWND dialog, HWND owner, bool whole_task) {
 }
 
 LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE && State().pending) State().states[hwnd] = std::move(State().pending);
   return DefDlgProc(hwnd, message, wParam, lParam);
 }
 
@@ -203,6 +204,9 @@ LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 using namespace vyr::user;
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  VYR_PREEMPT();
+  // a dialog being made takes its state at its first message, whichever class it has
+  if (message == WM_NCCREATE && State().pending) State().states[dialog] = std::move(State().pending);
   DialogState* st = FindDialog(dialog);
   if (!st) return DefWindowProc(dialog, message, wParam, lParam);
   if (st->proc) {

@@ -11,6 +11,10 @@
 //   };
 //   constexpr DialogTemplate kInputDlg = {WS_POPUP | WS_CAPTION | DS_MODALFRAME, 70, 88, 167, 76,
 //                                         "Input Text", "Helv", 8, kInputItems};
+//   static const vyr::kernel::StaticResource kInputReg(ResType::Dialog, "INPUTTEXTDLG", &kInputDlg,
+//                                                      sizeof kInputDlg);
+//
+// The registered size must be sizeof(DialogTemplate); anything else is not taken for a template.
 #pragma once
 
 #include "wintypes.h"

@@ -1,4 +1,5 @@
 #include "ctltest.h"
+#include "gdi/sysfont.h"
 #include "kernel/resources.h"
 #include "user/controls/dialogtemplate.h"
 #include "user/input.h"
@@ -173,6 +174,49 @@ TEST_F(DialogTest, ItemHelpers) {
   EXPECT_GT(r.right, 0);
   EXPECT_GT(r.bottom, 0);
   DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, PaintingAndClosingLeaveNoDrawingObjectsBehind) {
+  int objects = 0;
+  int dcs = 0;
+  // the first round fills the window manager's caches of system-colour brushes
+  for (int round = 0; round < 2; ++round) {
+    objects = gdi::LiveObjectCount();
+    dcs = gdi::LiveDCCount();
+    const HWND dlg = CreateDialog(0, "TESTDLG", parent_, &Proc);
+    ASSERT_NE(dlg, 0);
+    ShowWindow(dlg, SW_SHOW);
+    Press(VK_TAB);
+    Pump(dlg);  // every control paints, one of them focused
+    UpdateWindow(dlg);
+    EXPECT_GT(gdi::LiveObjectCount(), objects) << "the dialog's own font";
+    DestroyWindow(dlg);
+    Pump(dlg);
+  }
+  EXPECT_EQ(gdi::LiveObjectCount(), objects);
+  EXPECT_EQ(gdi::LiveDCCount(), dcs);
+}
+
+int g_private_messages = 0;
+
+LRESULT CALLBACK PrivateDialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++g_private_messages;
+  return DefDlgProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, PrivateDialogClassRunsThroughDefDlgProc) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = &PrivateDialogClassProc;
+  wc.cbWndExtra = DLGWINDOWEXTRA;
+  wc.lpszClassName = "PRIVATEDLG";
+  RegisterClass(&wc);
+  static DialogTemplate with_class = kDialog;
+  with_class.class_name = "PRIVATEDLG";
+  RegisterResource(0, ResType::Dialog, "PRIVDLG", &with_class, sizeof with_class);
+  g_private_messages = 0;
+  Press(VK_ESCAPE);
+  EXPECT_EQ(DialogBox(0, "PRIVDLG", parent_, &Proc), IDCANCEL + 100);
+  EXPECT_GT(g_private_messages, 0);
 }
 
 HWND g_owner = 0;

@@ -1,4 +1,5 @@
 #include "ctltest.h"
+#include "gdi/sysfont.h"
 #include "harness/eventlog.h"
 #include "harness/idle.h"
 #include "user/input.h"
@@ -79,6 +80,15 @@ TEST_F(MessageBoxTest, KeyboardAnswersWhenNoAnswerIsScripted) {
   }
 }
 
+TEST_F(MessageBoxTest, ThePreviouslyActiveWindowIsActiveAgainAfterwards) {
+  SetActiveWindow(parent_);
+  for (UINT mode : {MB_SYSTEMMODAL, MB_APPLMODAL}) {
+    Press(VK_RETURN);
+    EXPECT_EQ(MessageBox(0, "Saved.", "NOTICE", MB_OK | mode), IDOK);
+    EXPECT_EQ(GetActiveWindow(), parent_) << mode;
+  }
+}
+
 TEST_F(MessageBoxTest, AnAnswerForAnotherButtonLeavesTheBoxToTheUser) {
   harness::PushAnswer("Retry");
   Press(VK_RETURN);
@@ -117,6 +127,21 @@ TEST_F(MessageBoxTest, ClickingAButtonOfTheShownBoxAnswersIt) {
   EXPECT_FALSE(parent_enabled) << "a system-modal box holds every other window";
   EXPECT_TRUE(IsWindowEnabled(parent_));
   EXPECT_EQ(LastLine("messagebox"), "messagebox \"Error\" \"Retry the copy?\" -> Cancel");
+}
+
+TEST_F(MessageBoxTest, EachIconPaintsAndLeavesNoDrawingObjectsBehind) {
+  int objects = 0;
+  for (int round = 0; round < 2; ++round) {  // the first round fills the brush caches
+    objects = gdi::LiveObjectCount();
+    for (UINT icon : {MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK, UINT{0}}) {
+      OnIdle() = [] {
+        UpdateWindow(GetActiveWindow());
+        Press(VK_RETURN);
+      };
+      EXPECT_EQ(MessageBox(0, "A line long enough to be measured", "NOTICE", MB_OK | icon), IDOK) << icon;
+    }
+  }
+  EXPECT_EQ(gdi::LiveObjectCount(), objects);
 }
 
 TEST_F(MessageBoxTest, BeepsAreLogged) {

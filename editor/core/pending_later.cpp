@@ -1,0 +1,49 @@
+#include "core/pending_later.h"
+#include "core/windowprocs.h"
+
+HWND hWndMultiTrk = 0, hWndRemote = 0, hWndRecRemote = 0;
+HDC MultiTrkDC = 0, RemoteDC = 0, RecRemoteDC = 0;
+void CreateEditListControls() {}
+void CreateMixerButtons() {}
+void CreateRemoteWindow() {}
+void CreateRemoteRecordView() {}
+uint16_t CreateMultiTrackWindow() { return 0; }
+void ResetMultiTrackView() {}
+void PollGamePortSwitch() {}
+
+std::array<uint16_t, 4> TrackLevel{};
+void BuildGainTables() {}
+
+HFILE HandleEdlFile = 0;
+void CloseEditListFiles() {}
+void SaveEditListFile() {}
+char szUndoPath[128] = "";
+HWND hWndListFocus = 0;
+
+void InitMidiSmpteCard() {}
+void ShutdownMidiSmpteCard() {}
+std::array<uint16_t, 128> MidiNoteRegion{};
+std::array<uint16_t, 128> MidiNoteOffAction{};
+uint16_t MidiReceiveChannel = 0;
+uint16_t SmpteTrackingPercent = 100;
+
+void FillVyrDataRecord(LPARAM) {}
+void LockMenusForRack(LPARAM) {}
+void DoReCueProcessPlay() {}
+void StartProcessPreview() {}
+uint16_t RackProcessPlayFlag = 0;
+void DoProcessEffect(LPARAM) {}
+void DoProcessEffectPass2(LPARAM) {}
+void DoProcessEffectScan(LPARAM) {}
+void DestroyTransportPopups() {}
+
+LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDRECORDSFPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDREMOTEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDRECREMOTEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }

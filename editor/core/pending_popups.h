@@ -1,0 +1,8 @@
+#pragma once
+
+#include "win.h"
+
+#include <array>
+#include <cstdint>
+
+// The shared popup class.
