@@ -211,7 +211,8 @@ void PlaceMinMax(Window& w, int cmd) {
     r = w.normal_rect;
     w.restore_maximized = false;
   }
-  if (&w == WindowManager::Get().Find(w.hwnd) && (style & WS_MINIMIZE) && !(w.style & WS_MINIMIZE)) {
+  // an icon has no focus: keys go to the active window as system keys
+  if ((style & WS_MINIMIZE) && !(w.style & WS_MINIMIZE)) {
     WindowManager& wm = WindowManager::Get();
     for (Window* f = wm.Find(wm.focus); f; f = IsChildStyle(*f) ? wm.Find(f->parent) : nullptr)
       if (f == &w) {

@@ -224,7 +224,6 @@ void TrackMenuBar(Window& w, POINT screen, bool by_mouse, int start_item, bool s
 // menu, '-' = a child's system menu, else the bar item with that mnemonic.
 void KeyboardMenu(Window& w, int ch);
 void DestroyMenuTree(HMENU menu);
-HMENU MakeSystemMenu(const Window& w);
 
 // ---- input (input.cpp) ----
 void ResetInputState();

@@ -4,7 +4,6 @@
 #include "user/controls/winctl.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vyr::user {
 namespace {

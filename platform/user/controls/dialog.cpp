@@ -7,7 +7,6 @@
 #include "user/controls/dialogmgr.h"
 #include "user/controls/winctl.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 

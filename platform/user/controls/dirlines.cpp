@@ -2,7 +2,6 @@
 
 #include "user/controls/winctl.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace vyr::user {

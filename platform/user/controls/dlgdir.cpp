@@ -8,7 +8,6 @@
 #include "user/controls/winctl.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
