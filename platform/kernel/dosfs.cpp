@@ -11,13 +11,22 @@
 namespace fs = std::filesystem;
 
 namespace vyr::kernel {
-namespace {
 
 std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
+
+std::string ModuleNameOf(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/:");
+  if (slash != std::string_view::npos) path = path.substr(slash + 1);
+  const size_t dot = path.find('.');
+  if (dot != std::string_view::npos) path = path.substr(0, dot);
+  return Upper(path);
+}
+
+namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -15,6 +15,11 @@
 
 namespace vyr::kernel {
 
+// A name in upper case, as DOS compares and shows names.
+std::string Upper(std::string_view s);
+// A module's or program's name: its file name without directory and extension, in upper case.
+std::string ModuleNameOf(std::string_view path);
+
 constexpr size_t kMaxDosPath = 127;      // characters of a full path, so it fits 128 bytes
 constexpr size_t kMaxDosDirectory = 63;  // of a directory below its drive's root (function 47h)
 

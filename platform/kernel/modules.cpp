@@ -28,20 +28,6 @@ constexpr HINSTANCE kErrFileNotFound = 2;
 constexpr HINSTANCE kErrPathNotFound = 3;
 constexpr HINSTANCE kErrBadFormat = 11;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// A module's name is its file name without directory and extension, in upper case.
-std::string ModuleNameOf(const std::string& path) {
-  std::string name = path;
-  const size_t slash = name.find_last_of("\\/:");
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  const size_t dot = name.find('.');
-  if (dot != std::string::npos) name = name.substr(0, dot);
-  return Upper(name);
-}
 
 struct Module {
   std::string name;

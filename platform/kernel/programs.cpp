@@ -1,5 +1,6 @@
 // WinExec: a program registered in this process, else a host process started without a shell.
 #include "kernel/programs.h"
+#include "kernel/dosfs.h"
 
 #include "kernel/task.h"
 #include "kernel/winkernel.h"
@@ -25,19 +26,6 @@ constexpr UINT kOutOfMemory = 0;
 constexpr UINT kFileNotFound = 2;
 constexpr UINT kBadFormat = 11;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string ProgramKey(const std::string& path) {
-  std::string name = path;
-  const size_t slash = name.find_last_of("\\/:");
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  const size_t dot = name.find('.');
-  if (dot != std::string::npos) name = name.substr(0, dot);
-  return Upper(name);
-}
 
 std::map<std::string, InProcessStart>& Registry() {
   static std::map<std::string, InProcessStart> registry;
@@ -82,8 +70,8 @@ std::vector<std::string> Words(const char* line) {
 
 }  // namespace
 
-void RegisterProgram(const std::string& name, InProcessStart start) { Registry()[ProgramKey(name)] = start; }
-void UnregisterProgram(const std::string& name) { Registry().erase(ProgramKey(name)); }
+void RegisterProgram(const std::string& name, InProcessStart start) { Registry()[ModuleNameOf(name)] = start; }
+void UnregisterProgram(const std::string& name) { Registry().erase(ModuleNameOf(name)); }
 
 int RunningHostPrograms() {
   ReapFinished();
@@ -110,7 +98,7 @@ UINT WinExec(LPCSTR lpszCmdLine, UINT fuCmdShow) {
   if (words.empty()) return kFileNotFound;
   const std::string& program = words[0];
 
-  auto it = Registry().find(ProgramKey(program));
+  auto it = Registry().find(ModuleNameOf(program));
   if (it != Registry().end()) {
     // The words after the program's name, as a Windows program receives its command line.
     std::string args;

@@ -61,6 +61,19 @@ bool BadHeader(const WAVEHDR* header, UINT size) {
   return header == nullptr || size < sizeof(WAVEHDR) || (header->lpData == nullptr && header->dwBufferLength > 0);
 }
 
+UINT PrepareHeader(WAVEHDR* header, UINT size) {
+  if (BadHeader(header, size)) return MMSYSERR_INVALPARAM;
+  header->dwFlags |= WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+UINT UnprepareHeader(WAVEHDR* header, UINT size) {
+  if (header == nullptr || size < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
+  if ((header->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
+  header->dwFlags &= ~WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
 UINT OutDeviceCount() { return static_cast<UINT>(OutDevices().size()); }
 UINT InDeviceCount() { return static_cast<UINT>(InDevices().size()); }
 

@@ -35,6 +35,9 @@ class Notifier {
 
 // A header a program passes that cannot be used: none, too short a size, or no data.
 bool BadHeader(const WAVEHDR* header, UINT size);
+// Preparing and unpreparing a header, the same for both directions.
+UINT PrepareHeader(WAVEHDR* header, UINT size);
+UINT UnprepareHeader(WAVEHDR* header, UINT size);
 
 UINT OutDeviceCount();
 UINT InDeviceCount();

@@ -155,18 +155,13 @@ UINT waveInClose(HWAVEIN hWaveIn) {
 UINT waveInPrepareHeader(HWAVEIN hWaveIn, WAVEHDR* lpWaveInHdr, UINT uSize) {
   VYR_PREEMPT();
   if (FindIn(hWaveIn) == nullptr) return MMSYSERR_INVALHANDLE;
-  if (vyr::mm::BadHeader(lpWaveInHdr, uSize)) return MMSYSERR_INVALPARAM;
-  lpWaveInHdr->dwFlags |= WHDR_PREPARED;
-  return MMSYSERR_NOERROR;
+  return vyr::mm::PrepareHeader(lpWaveInHdr, uSize);
 }
 
 UINT waveInUnprepareHeader(HWAVEIN hWaveIn, WAVEHDR* lpWaveInHdr, UINT uSize) {
   VYR_PREEMPT();
   if (FindIn(hWaveIn) == nullptr) return MMSYSERR_INVALHANDLE;
-  if (lpWaveInHdr == nullptr || uSize < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-  if ((lpWaveInHdr->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
-  lpWaveInHdr->dwFlags &= ~WHDR_PREPARED;
-  return MMSYSERR_NOERROR;
+  return vyr::mm::UnprepareHeader(lpWaveInHdr, uSize);
 }
 
 UINT waveInAddBuffer(HWAVEIN hWaveIn, WAVEHDR* lpWaveInHdr, UINT uSize) {

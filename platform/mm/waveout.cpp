@@ -172,18 +172,13 @@ UINT waveOutClose(HWAVEOUT hWaveOut) {
 UINT waveOutPrepareHeader(HWAVEOUT hWaveOut, WAVEHDR* lpWaveOutHdr, UINT uSize) {
   VYR_PREEMPT();
   if (FindOut(hWaveOut) == nullptr) return MMSYSERR_INVALHANDLE;
-  if (vyr::mm::BadHeader(lpWaveOutHdr, uSize)) return MMSYSERR_INVALPARAM;
-  lpWaveOutHdr->dwFlags |= WHDR_PREPARED;
-  return MMSYSERR_NOERROR;
+  return vyr::mm::PrepareHeader(lpWaveOutHdr, uSize);
 }
 
 UINT waveOutUnprepareHeader(HWAVEOUT hWaveOut, WAVEHDR* lpWaveOutHdr, UINT uSize) {
   VYR_PREEMPT();
   if (FindOut(hWaveOut) == nullptr) return MMSYSERR_INVALHANDLE;
-  if (lpWaveOutHdr == nullptr || uSize < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-  if ((lpWaveOutHdr->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
-  lpWaveOutHdr->dwFlags &= ~WHDR_PREPARED;
-  return MMSYSERR_NOERROR;
+  return vyr::mm::UnprepareHeader(lpWaveOutHdr, uSize);
 }
 
 UINT waveOutWrite(HWAVEOUT hWaveOut, WAVEHDR* lpWaveOutHdr, UINT uSize) {

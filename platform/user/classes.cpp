@@ -14,11 +14,6 @@ constexpr size_t kMaxClassName = 255;
 
 bool IsNumberName(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
 
-std::string NameOf(LPCSTR name) {
-  if (IsNumberName(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-  return name;
-}
-
 WindowClass* ClassOf(HWND hwnd) {
   Window* w = WindowManager::Get().Find(hwnd);
   return w ? w->cls : nullptr;
@@ -42,7 +37,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     return 0;
   if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 0x7FFF || wc->cbWndExtra > 0x7FFF) return 0;
   WindowManager& wm = WindowManager::Get();
-  std::string name = NameOf(wc->lpszClassName);
+  std::string name = ClassKey(wc->lpszClassName);
   WindowClass* existing = wm.FindClass(name, wc->hInstance);
   if (existing && existing->instance == wc->hInstance) return 0;
   auto cls = std::make_unique<WindowClass>();
@@ -70,7 +65,7 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
   VYR_PREEMPT();
   if (!class_name) return FALSE;
   WindowManager& wm = WindowManager::Get();
-  WindowClass* cls = wm.FindClass(NameOf(class_name), instance);
+  WindowClass* cls = wm.FindClass(ClassKey(class_name), instance);
   if (!cls || cls->instance != instance || cls->window_count > 0) return FALSE;
   if (cls->class_dc) vyr::gdi::DestroyDeviceDC(cls->class_dc);
   return wm.RemoveClass(cls) ? TRUE : FALSE;
@@ -79,7 +74,7 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance) {
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* out) {
   VYR_PREEMPT();
   if (!class_name || !out) return FALSE;
-  WindowClass* cls = WindowManager::Get().FindClass(NameOf(class_name), instance);
+  WindowClass* cls = WindowManager::Get().FindClass(ClassKey(class_name), instance);
   if (!cls) return FALSE;
   out->style = cls->style;
   out->lpfnWndProc = cls->proc;

@@ -14,13 +14,6 @@ namespace {
 
 constexpr size_t kMaxTitle = 0x7FFF;
 
-bool IsNumberName(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
-
-std::string NameOf(LPCSTR name) {
-  if (IsNumberName(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-  return name;
-}
-
 int16_t S16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 void InsertInZOrder(Window& parent, Window& w) {
@@ -67,7 +60,7 @@ bool SameText(const std::string& a, LPCSTR b) { return b && a == b; }
 bool SameClass(const WindowClass* cls, LPCSTR name) {
   if (!name) return true;
   if (!cls) return false;
-  std::string n = NameOf(name);
+  std::string n = ClassKey(name);
   return n.size() == cls->name.size() &&
          std::equal(n.begin(), n.end(), cls->name.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -82,8 +75,8 @@ Window* CreateWindowObject(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
                            int height, HWND parent_handle, HMENU menu_or_id, HINSTANCE instance, LPVOID param) {
   WindowManager& wm = WindowManager::Get();
   if (!class_name) return nullptr;
-  WindowClass* cls = wm.FindClass(NameOf(class_name), instance);
-  if (!cls) cls = FindSystemClass(NameOf(class_name));
+  WindowClass* cls = wm.FindClass(ClassKey(class_name), instance);
+  if (!cls) cls = FindSystemClass(ClassKey(class_name));
   if (!cls) return nullptr;
   if (title && std::strlen(title) > kMaxTitle) return nullptr;
   Window* parent = nullptr;

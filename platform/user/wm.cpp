@@ -21,6 +21,14 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+std::string ClassKey(LPCSTR name) {
+  auto number = reinterpret_cast<uintptr_t>(name);
+  if (number >= 0x10000) return name;
+  std::string key(1, '#');
+  key += std::to_string(number);
+  return key;
+}
+
 WindowManager& WindowManager::Get() {
   static WindowManager wm;
   return wm;

@@ -86,6 +86,9 @@ struct FrameLayout {
   RECT client;          // the client area
 };
 
+// A class name as the class table keys it: the text, or "#n" for a number.
+std::string ClassKey(LPCSTR name);
+
 class WindowManager {
  public:
   static WindowManager& Get();
