@@ -9,7 +9,7 @@ dir="$here/build"
 [[ "$config" == sanitize ]] && dir="$here/build-asan"
 cd "$dir"
 # Without a display the tests that open a real window run under a virtual X server.
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+if [[ -z "${DISPLAY:-}" && -z "${VYR_NO_XVFB:-}" ]] && command -v xvfb-run >/dev/null; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 600
 fi
 exec ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -187,6 +187,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
       return TRUE;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;  // the list box does its own handling of the key
     default:
       return 0;
   }

@@ -13,6 +13,16 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// Appended piece by piece: the compiler's overlap check misreads a literal + string + literal.
+std::string Bracketed(const std::string& inner) {
+  std::string line;
+  line.reserve(inner.size() + 2);
+  line += '[';
+  line += inner;
+  line += ']';
+  return line;
+}
+
 bool FileWanted(const DirEntryInfo& e, UINT file_type) {
   if (e.hidden && !(file_type & DDL_HIDDEN)) return false;
   if (e.system && !(file_type & DDL_SYSTEM)) return false;
@@ -35,12 +45,12 @@ std::vector<std::string> DirListLines(std::span<const DirEntryInfo> files, std::
     for (const DirEntryInfo& e : subdirs) {
       if (!e.directory || e.name == "." || e.name == "..") continue;
       if (e.hidden && !(file_type & DDL_HIDDEN)) continue;
-      lines.push_back("[" + Lower(e.name) + "]");
+      lines.push_back(Bracketed(Lower(e.name)));
     }
   }
   if (file_type & DDL_DRIVES) {
     for (char d : drives) {
-      lines.push_back(std::string("[-") + static_cast<char>(std::tolower(static_cast<unsigned char>(d))) + "-]");
+      lines.push_back(Bracketed(std::string("-") + static_cast<char>(std::tolower(static_cast<unsigned char>(d))) + '-'));
     }
   }
   return lines;
