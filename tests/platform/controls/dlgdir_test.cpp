@@ -1,8 +1,10 @@
 #include "ctltest.h"
 #include "kernel/dosfs.h"
+#include "machine/config.h"
 #include "kernel/resources.h"
 #include "user/controls/dialogtemplate.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,15 @@ class DlgDirTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
+    // Drive C: of a folder of this test's own: parallel tests must not share the listing.
+    const char* tmp = std::getenv("VYR_TEST_TMP");
+    std::string base = std::string(tmp ? tmp : "/tmp") + "/dlgdir-XXXXXX";
+    fs::create_directories(fs::path(base).parent_path());
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    drive_ = base;
+    machine::MachineConfig config = machine::Config();
+    config.drives['C'] = machine::DriveConfig{drive_, std::nullopt};
+    machine::SetConfig(config);
     kernel::ResetDosFileSystem();
     root_ = fs::path(kernel::DriveFolder('C')) / "DLGT";
     fs::remove_all(root_);
@@ -42,7 +53,8 @@ class DlgDirTest : public ControlTest {
   void TearDown() override {
     DestroyWindow(dlg_);
     kernel::ResetDosFileSystem();
-    fs::remove_all(root_);
+    std::error_code ec;
+    fs::remove_all(drive_, ec);
     ControlTest::TearDown();
   }
   std::vector<std::string> Lines(int id, UINT count_msg, UINT text_msg) {
@@ -61,6 +73,7 @@ class DlgDirTest : public ControlTest {
     return buf;
   }
   fs::path root_;
+  std::string drive_;
   HWND dlg_ = 0;
 };
 
