@@ -223,6 +223,12 @@ void DeleteHandle(HGDIOBJ& object) {
 
 }  // namespace
 
+uint16_t CheckPcmBufferAddresses(uint32_t linear1, uint32_t linear2) {
+  // Card DMA reaches only the first megabyte; exactly 0x100000 is still accepted.
+  constexpr uint32_t kDmaLimit = 0x100000;
+  return linear1 > kDmaLimit || linear2 > kDmaLimit ? InitDmaBufferHigh : InitOk;
+}
+
 PREFSLAYOUT CurrentPrefsLayout() {
   PREFSLAYOUT l{};
   l.ScreenW = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
@@ -362,8 +368,7 @@ uint16_t InitializeProc() {
   PtrPcmBuffer2 = static_cast<uint8_t*>(ISRGETBUFFER2WINADDR());
   PcmBuffer1Linear = ISRGETBUFFER1LINEAR();
   PcmBuffer2Linear = ISRGETBUFFER2LINEAR();
-  // Card DMA reaches only the first megabyte; exactly 0x100000 is still accepted.
-  if (PcmBuffer1Linear > 0x100000 || PcmBuffer2Linear > 0x100000) return InitDmaBufferHigh;
+  if (uint16_t result = CheckPcmBufferAddresses(PcmBuffer1Linear, PcmBuffer2Linear)) return result;
 
   if (AllocLoBuffer() != InitOk) return InitMemoryFailed;
   if (AllocTables() != InitOk) return InitMemoryFailed;

@@ -81,8 +81,8 @@ void ClearEditTables();
 void CreateDrawObjects();
 void DeleteDrawObjects();
 
+// InitOk, or InitDmaBufferHigh when a card buffer lies where DMA cannot reach it.
+uint16_t CheckPcmBufferAddresses(uint32_t linear1, uint32_t linear2);
+
 // The screen, frame and bitmap sizes the window-position defaults are computed from.
 PREFSLAYOUT CurrentPrefsLayout();
-
-// Tests start the program more than once in one process: back to the state before start-up.
-void ResetProgramState();

@@ -50,3 +50,20 @@ TEST(StartupResult, ARefusedClassEndsStartupWithResultOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartupResult, CardBuffersMustNotLieAboveTheFirstMegabyte) {
+  struct Case {
+    uint32_t first, second;
+    uint16_t result;
+  };
+  const Case cases[] = {{0x9000, 0x10000, InitOk},
+                        {0x100000, 0x0F8000, InitOk},
+                        {0x100001, 0x10000, InitDmaBufferHigh},
+                        {0x10000, 0x100001, InitDmaBufferHigh}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckPcmBufferAddresses(c.first, c.second), c.result) << std::hex << c.first << " " << c.second;
+}
+
+}  // namespace
