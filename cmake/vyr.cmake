@@ -8,9 +8,9 @@ function(vyr_glob var)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# vyr_test(NAME DIRS dir... LIBS lib... [ENV NAME=VALUE...]): one GoogleTest program from the test sources of the folders.
+# vyr_test(NAME DIRS dir... LIBS lib...): one GoogleTest program from the test sources of the folders.
 function(vyr_test name)
-  cmake_parse_arguments(T "" "" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
   vyr_glob(srcs ${T_DIRS})
   if(NOT srcs)
     return()
@@ -19,10 +19,7 @@ function(vyr_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # The semicolons are escaped so that the three settings stay one ENVIRONMENT value.
-  set(env "VYR_MACHINE=${VYR_TEST_MACHINE}\\;VYR_TEST_TMP=${VYR_TEST_TMP}\\;VYR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  foreach(extra ${T_ENV})
-    string(APPEND env "\\;${extra}")
-  endforeach()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  # One variable only: the test runner splits a list of them apart. The others the tests read
+  # (VYR_TEST_TMP, VYR_SOURCE_DIR, VYR_KERNEL_TEST_LIB) come from scripts/run-tests.sh.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VYR_MACHINE=${VYR_TEST_MACHINE}")
 endfunction()

@@ -22,4 +22,9 @@ std::optional<CardBlocks> CardServiceInterrupt();
 // IsrBufferFlag at a transport start (ISRSETMODE).
 uint16_t CardStartBufferFlag();
 
+// Whether ISRLOADPCMBUFFERS primes card buffers from the ring. Every card does, so the common
+// part gives a default (a weak definition); the wave-driver build, which plays from the ring
+// itself, defines its own.
+bool CardPrimesFromRing();
+
 }  // namespace vyr::isr

@@ -13,6 +13,9 @@ namespace {
 uint8_t* FarPtr(LPVOID p) { return static_cast<uint8_t*>(p); }
 
 }  // namespace
+
+__attribute__((weak)) bool CardPrimesFromRing() { return true; }
+
 }  // namespace vyr::isr
 
 using namespace vyr::isr;
@@ -55,6 +58,7 @@ ISRAPI void ISRSETMODE(WORD Mode, WORD BlockBytes, WORD BlockCount) {
 // yet.
 ISRAPI void ISRLOADPCMBUFFERS(LPVOID lpFirstBuffer, LPVOID lpSecondBuffer) {
   VYR_PREEMPT();
+  if (!CardPrimesFromRing()) return;
   TakePlayBlock(FarPtr(lpFirstBuffer));
   TakePlayBlock(FarPtr(lpSecondBuffer));
 }

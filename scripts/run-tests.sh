@@ -8,6 +8,7 @@ config=${1:-release}
 dir="$here/build"
 [[ "$config" == sanitize ]] && dir="$here/build-asan"
 cd "$dir"
+export VYR_TEST_TMP="$dir/testtmp" VYR_SOURCE_DIR="$here" VYR_KERNEL_TEST_LIB="$dir/tests/libvyr_kernel_testlib.so"
 # Without a display the tests that open a real window run under a virtual X server.
 if [[ -z "${DISPLAY:-}" && -z "${VYR_NO_XVFB:-}" ]] && command -v xvfb-run >/dev/null; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,8 +1,12 @@
 #include "core/mainwnd.h"
 
+#include "core/filedialogs.h"
+#include "core/aboutbox.h"
+#include "core/pathsetup.h"
 #include "core/pending.h"
 #include "core/preferences.h"
 #include "core/startup.h"
+#include "core/windowlayout.h"
 #include "core/windowprocs.h"
 #include "mmsystem.h"
 #include "vyrisr.h"
@@ -131,9 +135,9 @@ struct MENUCOMMAND {
 
 // Every command of the menu and the accelerator table.
 constexpr MENUCOMMAND kCommands[] = {
-    {1010, nullptr}, {1012, nullptr}, {1020, nullptr}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
+    {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, nullptr}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
     {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
-    {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, nullptr}, {1070, nullptr},
+    {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
     {1110, nullptr}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, nullptr},
     {1170, nullptr}, {1180, nullptr}, {1182, nullptr}, {1184, nullptr},
@@ -147,10 +151,10 @@ constexpr MENUCOMMAND kCommands[] = {
     {1562, CmdRemoteWindow}, {1566, nullptr},
     {1610, nullptr}, {1620, nullptr}, {1640, nullptr}, {1650, nullptr}, {1670, nullptr}, {1680, nullptr},
     {1660, nullptr},
-    {1710, nullptr}, {1720, nullptr}, {1722, nullptr}, {1724, nullptr}, {1730, CmdPlaybackTracking},
+    {1710, nullptr}, {1720, nullptr}, {1722, CreatePathSetupWindow}, {1724, RefreshAllWindows}, {1730, CmdPlaybackTracking},
     {1732, CmdLoopOnPlayMrk}, {1734, CmdZoomFactor2}, {1736, CmdZoomFactor3}, {1740, CmdGamePortTrigger},
     {1744, CmdAutoSmpteStop}, {1746, CmdSaveOnExitPrompting},
-    {1820, nullptr},
+    {1820, AboutBox},
 };
 
 void DispatchCommand(UINT id) {

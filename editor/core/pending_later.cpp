@@ -47,3 +47,32 @@ LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(
 LRESULT WNDREMOTEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDRECREMOTEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+int16_t SmpteTriggerWait = 0;
+uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
+uint32_t SmptePendingStart = 0;
+void PollMidiIn() {}
+void CheckSmpteTrigger() {}
+void StopGenerator() {}
+uint16_t ServiceMultiTrackPlay() { return 0; }
+
+uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
+void EditSmpteStartOffset() {}
+void EditEntrySmptePosition() {}
+HWND hWndRecord = 0;
+HDC RecordDC = 0;
+uint16_t nRecordWindowFlag = 0;
+uint16_t nRemoteFlag = 0;
+uint32_t RemoteCuePos = 0;
+
+uint16_t MidiTriggerArmed = 0;
+uint32_t SetGeneratorStart(uint32_t) { return 0; }
+void SendMccCommand(uint8_t) {}
+std::array<uint16_t, 40> FileHeaderSize{};
+
+uint16_t nForceRedrawFlag = 0, nRestoreViewFlag = 0;
+uint16_t nTakePlayFlag = 0;
+uint16_t MultiTrkRegionEdit = 0;
+uint32_t MultiTrkRegionOffset = 0;
+void ReopenRegionFile(const char*) {}
+uint16_t GotoRegion() { return 1; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "win.h"
-
-#include <array>
-#include <cstdint>
-
-// The shared popup class.
+#include "core/aboutbox.h"
+#include "core/drawroutines.h"
+#include "core/messagepopup.h"
+#include "core/pathsetup.h"
+#include "core/popupclass.h"
+#include "core/progresspopup.h"

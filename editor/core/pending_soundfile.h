@@ -1,10 +1,5 @@
 #pragma once
 
-#include "win.h"
-
-#include <array>
-#include <cstdint>
-
-// The current sound file.
-extern HFILE HandleSoundFile;
-extern HFILE HandlePeakFile;
+#include "core/peakfile.h"
+#include "core/sounddata.h"
+#include "core/soundfile.h"

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "win.h"
-
-#include <array>
-#include <cstdint>
-
-// The Time View and the SMPTE start offset.
-void SetTimeViewAnchors();
-extern uint32_t SmpteStartOffset;
+#include "core/timedisplay.h"
+#include "core/timeview.h"
+#include "sync/smptetime.h"

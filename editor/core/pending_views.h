@@ -1,12 +1,8 @@
 #pragma once
 
-#include "win.h"
-
-#include <array>
-#include <cstdint>
-
-// The waveform views and their button bars.
-constexpr int16_t ButtonHeight = 22;
-void CreateFullViewButtons();
-void RelabelPlayMrkButton(bool loop);
-void CreateSoundFileButtons();
+#include "core/viewbuttons.h"
+#include "core/viewcursors.h"
+#include "core/viewdraw.h"
+#include "core/viewgeometry.h"
+#include "core/viewzoom.h"
+#include "core/windowlayout.h"

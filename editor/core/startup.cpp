@@ -3,6 +3,7 @@
 #include "cards/backend.h"
 #include "core/mainwnd.h"
 #include "core/pending.h"
+#include "core/popupclass.h"
 #include "core/windowprocs.h"
 #include "dos.h"
 #include "vyrisr.h"
@@ -355,8 +356,9 @@ uint16_t InitializeProc() {
   if (!hWndTime) return InitWindowFailed;
 
   GetCurPath(szStartupPath);
-  DefaultDriveOld = szStartupPath[0];
+  DefaultDriveOrg = szStartupPath[0];
   DefaultDrive = static_cast<char>(std::toupper(static_cast<unsigned char>(Prefs.szSoundPath[0])));
+  DefaultDriveOld = DefaultDrive;
   lstrcpy(szDefaultPath, Prefs.szSoundPath);
 
   InitMenusAndUtilityLibrary();
@@ -483,7 +485,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int) {
   for (;;) {
     if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) break;
-      if (!TranslateAccelerator(hWndMain, hAccel, &msg)) {
+      // Keys typed into a popup's edit field are text, not commands (Shift+R is a capital R there).
+      if (IsPopupTypingKey(&msg) || !TranslateAccelerator(hWndMain, hAccel, &msg)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
       }

@@ -13,13 +13,19 @@ bool Has(const RunResult& r, const std::string& line) {
   return std::find(r.events.begin(), r.events.end(), line) != r.events.end();
 }
 
+// With the default preferences every build's card start-up warns once (no board address, no
+// wave device chosen): the user presses OK and the editor runs on.
+const std::string kCardNotice = "button \"OK\"\n";
+
+bool IsCardNotice(const std::string& box) { return box.rfind("messagebox \"WARNING!\"", 0) == 0; }
+
 const char* const kBuilds[] = {"multisound/VYRMS", "proaudio/VYRMV", "carddplus/VYRCP",
                                "cardd/VYRCD",      "sb16/VYRSB",     "mmwave/VYRMM"};
 
 TEST(Startup, EveryBuildShowsItsWindowsAndExitsFromTheMenu) {
   for (const char* build : kBuilds) {
     ProgramRun run(std::string("every_") + (std::strrchr(build, '/') + 1));
-    RunResult r = run.Run(build, "menu \"File\" \"Exit\"\n");
+    RunResult r = run.Run(build, kCardNotice + "menu \"File\" \"Exit\"\n");
     EXPECT_EQ(r.exit_code, 0) << build << "\n" << r.stderr_text;
     EXPECT_TRUE(Has(r, "create \"VYRMAIN\" \"VYR Telvane\"")) << build;
     EXPECT_TRUE(Has(r, "create \"VYRFULL\" \"Full View\"")) << build;
@@ -27,7 +33,9 @@ TEST(Startup, EveryBuildShowsItsWindowsAndExitsFromTheMenu) {
     EXPECT_TRUE(Has(r, "create \"VYREDIT\" \"EditList View\"")) << build;
     EXPECT_TRUE(Has(r, "create \"VYRTIME\" \"Time View\"")) << build;
     EXPECT_TRUE(Has(r, "destroy \"VYRMAIN\" \"VYR Telvane\"")) << build;
-    EXPECT_TRUE(EventsStartingWith(r, "messagebox").empty()) << build << ": " << r.events.size();
+    auto boxes = EventsStartingWith(r, "messagebox");
+    ASSERT_EQ(boxes.size(), 1u) << build;
+    EXPECT_TRUE(IsCardNotice(boxes[0])) << boxes[0];
   }
 }
 
@@ -45,33 +53,34 @@ TEST(Startup, RefusesA286BeforeAnyWindow) {
 TEST(Startup, FailedAllocationEndsWithItsMessageAndThePagingNotice) {
   ProgramRun run("allocfail");
   run.SetMachineExtra("[machine]\nmode = enhanced\npaging = yes\n[faults]\nalloc.global = always\n");
-  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nbutton \"OK\"\n");
+  RunResult r = run.Run("mmwave/VYRMM", kCardNotice + "button \"OK\"\nbutton \"OK\"\n");
   EXPECT_EQ(r.exit_code, 0);
   auto boxes = EventsStartingWith(r, "messagebox");
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "messagebox \"Error\" \"Memory Allocation Error!\" -> OK");
-  EXPECT_EQ(boxes[1].rfind("messagebox \"NOTICE\" \"Enhanced Virtual Paging Mode Detected!", 0), 0u);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_TRUE(IsCardNotice(boxes[0])) << boxes[0];
+  EXPECT_EQ(boxes[1], "messagebox \"Error\" \"Memory Allocation Error!\" -> OK");
+  EXPECT_EQ(boxes[2].rfind("messagebox \"NOTICE\" \"Enhanced Virtual Paging Mode Detected!", 0), 0u);
 }
 
 TEST(Startup, MissingLoBufferOnlyWarns) {
   ProgramRun run("nodos");
   run.SetMachineExtra("[faults]\nalloc.dos = always\n");
-  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nmenu \"File\" \"Exit\"\n");
+  RunResult r = run.Run("mmwave/VYRMM", kCardNotice + "button \"OK\"\nmenu \"File\" \"Exit\"\n");
   EXPECT_EQ(r.exit_code, 0);
   auto boxes = EventsStartingWith(r, "messagebox");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("messagebox \"WARNING!\" \"Lo Buffer Memory Allocation Error!", 0), 0u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].rfind("messagebox \"WARNING!\" \"Lo Buffer Memory Allocation Error!", 0), 0u);
   EXPECT_TRUE(Has(r, "destroy \"VYRMAIN\" \"VYR Telvane\""));
 }
 
 TEST(Startup, PagingNoticeAfterASuccessfulStart) {
   ProgramRun run("paging");
   run.SetMachineExtra("[machine]\nmode = enhanced\npaging = yes\n");
-  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nmenu \"File\" \"Exit\"\n");
+  RunResult r = run.Run("mmwave/VYRMM", kCardNotice + "button \"OK\"\nmenu \"File\" \"Exit\"\n");
   EXPECT_EQ(r.exit_code, 0);
   auto boxes = EventsStartingWith(r, "messagebox");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("messagebox \"NOTICE\" \"Enhanced Virtual Paging Mode Detected!", 0), 0u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].rfind("messagebox \"NOTICE\" \"Enhanced Virtual Paging Mode Detected!", 0), 0u);
 }
 
 TEST(Startup, SecondInstanceIsTurnedAway) {
@@ -79,7 +88,7 @@ TEST(Startup, SecondInstanceIsTurnedAway) {
   // The first instance runs on the real clock so that it is still there when the second starts.
   first.SetMachineExtra("[clock]\nmode = real\n");
   std::thread t([&] {
-    RunResult r = first.Run("mmwave/VYRMM", "wait 4000\nmenu \"File\" \"Exit\"\n");
+    RunResult r = first.Run("mmwave/VYRMM", kCardNotice + "wait 4000\nmenu \"File\" \"Exit\"\n");
     EXPECT_EQ(r.exit_code, 0);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -96,7 +105,7 @@ TEST(Startup, SecondInstanceIsTurnedAway) {
 
 TEST(Preferences, SavedFileReadsBackIdentically) {
   ProgramRun run("prefsave");
-  const std::string save = "answer \"OK\"\nmenu \"File\" \"Save Preferences\"\nmenu \"File\" \"Exit\"\n";
+  const std::string save = kCardNotice + "answer \"OK\"\nmenu \"File\" \"Save Preferences\"\nmenu \"File\" \"Exit\"\n";
   RunResult r1 = run.Run("mmwave/VYRMM", save);
   ASSERT_EQ(r1.exit_code, 0) << r1.stderr_text;
   EXPECT_TRUE(Has(r1, "messagebox \"INFORMATION\" \"Preferences Have Been Saved\" -> OK"));

@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "dos.h"
 #include "harness/eventlog.h"
+#include "harness/idle.h"
 #include "harness/testapi.h"
 #include "kernel/task.h"
 #include "win.h"
@@ -24,6 +25,7 @@ class MainWindowTest : public ::testing::Test {
     DosMakeDirectory(folder.c_str());
     ASSERT_EQ(DosChangeDirectory(folder.c_str()), 0u);
     hInstMain = vyr::kernel::ProgramInstance();
+    vyr::harness::PushAnswer("OK");  // the card's start-up notice with the default preferences
     ASSERT_EQ(InitializeProc(), InitOk);
     accel_ = LoadAccelerators(hInstMain, "VYR");
     ASSERT_NE(accel_, 0);

@@ -2,6 +2,7 @@
 
 #include "dos.h"
 #include "harness/faults.h"
+#include "harness/idle.h"
 #include "kernel/task.h"
 #include "win.h"
 
@@ -19,6 +20,7 @@ TEST_P(FailedStartup, ShutdownReleasesEverything) {
   hInstMain = vyr::kernel::ProgramInstance();
   const DWORD free_before = GetFreeSpace(0);
   vyr::harness::ArmFault("alloc.global", std::to_string(GetParam()));
+  vyr::harness::PushAnswer("OK");  // the card's start-up notice with the default preferences
   EXPECT_EQ(InitializeProc(), InitMemoryFailed);
   vyr::harness::ClearFaults();
   ShutdownProc();

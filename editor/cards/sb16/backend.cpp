@@ -1,15 +1,32 @@
-// The SoundBlaster 16 back-end: the 58 entries in slot order. Until the card is driven here, every
-// entry returns at once.
+// The SoundBlaster 16 back-end: the 58 entries in slot order. The start-up, interrupt, transport and
+// drain flow shared by the card builds is here; the steps that talk to the board itself come with
+// the card's own code, and until then those entries return at once.
 #include "cards/backend.h"
 
-uint16_t CardInitialize() { return 0; }
-void CardShutdown() { }
+#include "cards/cardbuild.h"
+#include "core/pending.h"
+#include "vyrisr.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr CARDBUILD kBuild = CardBuildSB;
+
+const CARDBUILDSTEPS kSteps = {kBuild, "Invalid SoundBlaster Address!\nCheck Setup Options", true, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+uint16_t CardInitialize() { return CardBuildInitialize(kSteps); }
+void CardShutdown() { CardBuildShutdown(kSteps); }
 uint16_t CardInitHardware() { return 0; }
 void CardRestoreHardware() { }
-void CardSetInterrupt() { }
-void CardClearRecordBuffers() { }
-uint16_t CardLockWaveDriver() { return 0; }
-void CardUnlockWaveDriver() { }
+void CardSetInterrupt() { CardBuildSetInterrupt(kSteps); }
+void CardClearRecordBuffers() {
+  if (SoundCardAccessFlag == 1 && PtrPcmBuffer1) std::memset(PtrPcmBuffer1, 0, 2u * BlockBytes);
+}
+uint16_t CardLockWaveDriver() { return CardBuildLockWaveDriver(); }
+void CardUnlockWaveDriver() { CardBuildUnlockWaveDriver(); }
 void CardTestFullDuplex() { }
 uint16_t CardOpenPlayDevice() { return 0; }
 void CardClosePlayDevice() { }
@@ -17,11 +34,13 @@ void CardSubmitPlayBuffers() { }
 uint16_t CardOpenRecordDevice() { return 0; }
 void CardCloseRecordDevice() { }
 void CardReservedEntry() { }
-uint16_t CardStartTransport(uint16_t, uint16_t) { return 0; }
-void CardStopTransport() { }
+uint16_t CardStartTransport(uint16_t playFlag, uint16_t recordFlag) {
+  return CardBuildStartTransport(kSteps, playFlag, recordFlag);
+}
+void CardStopTransport() { CardBuildStopTransport(kSteps); }
 void CardRequeuePlayBuffers() { }
 void CardStartTransfer() { }
-void CardStopTransfer() { }
+void CardStopTransfer() { CardBuildStopTransfer(kSteps); }
 void CardInitMixer() { }
 void CardRestoreMixer() { }
 void CardRecordInputOn() { }
@@ -34,10 +53,14 @@ void CardUnmutePlayOutput() { }
 void CardMutePlayOutput() { }
 void CardRunInputMixer() { }
 void CardCloseInputMixer() { }
-void CardPreparePlayBuffers() { }
-uint16_t CardPrepareRecord() { return 0; }
+void CardPreparePlayBuffers() { CardBuildPreparePlayBuffers(); }
+uint16_t CardPrepareRecord() {
+  CardRecordInputOn();
+  CardClearRecordBuffers();
+  return 0;
+}
 void CardPollStatus() { }
-void CardGetBufferStatus() { }
+void CardGetBufferStatus() { BufferStatus = ISRGETBUFFSTATUS(); }
 void CardReadDmaPosition() { }
 void CardRelocatePlay() { }
 void CardRelocateTakePlay() { }

@@ -31,14 +31,15 @@ class DlgDirTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    // Drive C: of a folder of this test's own: parallel tests must not share the listing.
+    // Drives C: and D: of a folder of this test's own: parallel tests must not share the listing.
     const char* tmp = std::getenv("VYR_TEST_TMP");
     std::string base = std::string(tmp ? tmp : "/tmp") + "/dlgdir-XXXXXX";
     fs::create_directories(fs::path(base).parent_path());
     ASSERT_NE(mkdtemp(base.data()), nullptr);
     drive_ = base;
     machine::MachineConfig config = machine::Config();
-    config.drives['C'] = machine::DriveConfig{drive_, std::nullopt};
+    config.drives['C'] = machine::DriveConfig{drive_ + "/c", std::nullopt};
+    config.drives['D'] = machine::DriveConfig{drive_ + "/d", std::nullopt};
     machine::SetConfig(config);
     kernel::ResetDosFileSystem();
     root_ = fs::path(kernel::DriveFolder('C')) / "DLGT";

@@ -1,0 +1,32 @@
+// The start-up, shutdown and transport flow the card builds (all but the MultiMedia one) share.
+// Each card's back-end passes its build and the steps that talk to its own board; a step it
+// does not have is nullptr.
+#pragma once
+
+#include "cards/cardcaps.h"
+
+#include <cstdint>
+#include <optional>
+
+struct CARDBUILDSTEPS {
+  CARDBUILD build;
+  const char* invalidAddressText;  // shown when the board address is 0
+  bool dmaBuild;  // unmasks at every start; masks channel CardDma at the stop, resets it at shutdown
+  void (*programCard)(uint16_t play, uint16_t record);  // board registers and DMA of a start
+  void (*quietCard)();                                   // the acknowledge or quieting access of a stop
+  void (*stopCommand)();                                 // the card's own stop at the end of a transfer
+};
+
+// The IRQ a build's interrupt setting means; nullopt for a setting outside the card's list.
+std::optional<uint16_t> IrqOfSetting(CARDBUILD build, uint16_t setting);
+
+uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps);
+void CardBuildShutdown(const CARDBUILDSTEPS& steps);
+void CardBuildSetInterrupt(const CARDBUILDSTEPS& steps);
+uint16_t CardBuildLockWaveDriver();
+void CardBuildUnlockWaveDriver();
+uint16_t CardBuildStartTransport(const CARDBUILDSTEPS& steps, uint16_t play, uint16_t record);
+void CardBuildStopTransport(const CARDBUILDSTEPS& steps);
+void CardBuildStopTransfer(const CARDBUILDSTEPS& steps);
+// The two halves of card buffer A, the first play load of the builds that play in halves.
+void CardBuildPreparePlayBuffers();

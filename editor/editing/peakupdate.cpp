@@ -1,0 +1,53 @@
+#include "editing/peakupdate.h"
+
+#include "core/peakfile.h"
+#include "core/sounddata.h"
+#include "core/startup.h"
+#include "kernel/bytes.h"
+
+#include <algorithm>
+
+namespace {
+
+uint16_t StreamLeftMax = 0, StreamRightMax = 0;
+
+uint16_t FlushPeakBuffer() {
+  const int32_t written = WriteSoundData(HandlePeakFile, PtrPeakData, PeakBytesPending);
+  if (written != PeakBytesPending) return kPeakWriteFailed;
+  PeakBytesPending = 0;
+  return 0;
+}
+
+}  // namespace
+
+uint16_t UpdatePeakData() {
+  // A caller's block of more groups than one chunk must not run past the peak buffer either.
+  const bool full = PeakBytesPending + uint32_t{PeaksPerChunk} * kPeakEntryBytes > kWorkBlockBytes;
+  if (PeakFlushCount == 0 || full) {
+    if (FlushPeakBuffer() != 0) return kPeakWriteFailed;
+    PeakFlushCount = kPeakFlushChunks;
+  }
+  if (PeaksPerChunk == 0) return 0;
+  ComputePeakEntries(PtrPeakSource, PeaksPerChunk, PtrPeakData + PeakBytesPending);
+  PeakBytesPending = static_cast<uint16_t>(PeakBytesPending + PeaksPerChunk * kPeakEntryBytes);
+  --PeakFlushCount;
+  return 0;
+}
+
+void ResetPeakStream() { StreamLeftMax = StreamRightMax = 0; }
+
+uint16_t UpdatePeakDataStream() {
+  if (PeakBytesPending >= kPeakChunkBytes && FlushPeakBuffer() != 0) return kPeakWriteFailed;
+  const uint8_t* p = PtrPeakSource;
+  for (uint16_t f = 0; f < ProcessChunkSize / 4; ++f, p += 4) {
+    StreamLeftMax = std::max(StreamLeftMax, PeakMagnitude(GetLeS16(p)));
+    StreamRightMax = std::max(StreamRightMax, PeakMagnitude(GetLeS16(p + 2)));
+    if (--PeaksPerChunk != 0) continue;
+    PutLe16(PtrPeakData + PeakBytesPending, StreamLeftMax);
+    PutLe16(PtrPeakData + PeakBytesPending + 2, StreamRightMax);
+    PeakBytesPending = static_cast<uint16_t>(PeakBytesPending + kPeakEntryBytes);
+    PeaksPerChunk = kPeakGroupFrames;
+    ResetPeakStream();
+  }
+  return 0;
+}

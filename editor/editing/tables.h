@@ -1,0 +1,63 @@
+// The session's fixed tables as their readers see them: the file table (FILEREC), the region
+// table (REGIONREC) and the four play sequences (SEQENTRY). Each table is a movable block of
+// plain records, read and written field by field through the accessors below while locked.
+#pragma once
+
+#include "core/startup.h"
+#include "kernel/bytes.h"
+
+#include <cstdint>
+
+// FILEREC: a NUL-terminated path, then the read-only handle of the file.
+constexpr uint16_t FileRecSize = 130;
+constexpr uint16_t FileRecMax = 40;
+constexpr uint16_t FileHandleOffset = 128;
+
+// REGIONREC: a NUL-terminated name, the byte range in the file's sample data, the file's slot,
+// then three saved view words.
+constexpr uint16_t RegionRecSize = 40;
+constexpr uint16_t RegionRecMax = 400;
+constexpr uint16_t RegionNameBytes = 24;
+constexpr uint16_t RegionBegOffset = 24;
+constexpr uint16_t RegionEndOffset = 28;
+constexpr uint16_t RegionFileOffset = 32;
+
+// SEQENTRY: a region number (or a mark), then a blank's length or a region's cue point.
+constexpr uint16_t SeqEntryMax = 800;
+constexpr uint16_t SeqEntrySize = 6;
+constexpr uint16_t SeqValueOffset = 2;
+
+static_assert(FileRecSize == kFileRecordBytes && FileRecMax == kFileRecords);
+static_assert(RegionRecSize == kRegionRecordBytes && RegionRecMax == kRegionRecords);
+static_assert(SeqEntrySize == kSeqEntryBytes && SeqEntryMax == kSeqEntries);
+static_assert(RegionFileOffset + 2 + 3 * 2 == RegionRecSize);
+
+// TABLEMARK: the special values of the tables.
+constexpr uint16_t MARK_END = 0xFFFF;
+constexpr uint16_t MARK_FREED = 0xFEFE;
+constexpr uint16_t SEQ_BLANK = 0xFFFD;
+constexpr uint16_t BREAK_FILE = 255;
+constexpr int16_t LOST_FILE = -1;
+
+inline uint8_t* FileRecord(uint8_t* table, uint16_t slot) { return table + uint32_t{slot} * FileRecSize; }
+inline uint8_t* RegionRecord(uint8_t* table, uint16_t region) { return table + uint32_t{region} * RegionRecSize; }
+inline uint8_t* SeqEntry(uint8_t* table, uint16_t entry) { return table + uint32_t{entry} * SeqEntrySize; }
+
+inline int16_t FileRecHandle(const uint8_t* rec) { return GetLeS16(rec + FileHandleOffset); }
+inline void SetFileRecHandle(uint8_t* rec, int16_t handle) { PutLeS16(rec + FileHandleOffset, handle); }
+
+inline uint32_t RegionRecBegin(const uint8_t* rec) { return GetLe32(rec + RegionBegOffset); }
+inline uint32_t RegionRecEnd(const uint8_t* rec) { return GetLe32(rec + RegionEndOffset); }
+inline uint16_t RegionRecFile(const uint8_t* rec) { return GetLe16(rec + RegionFileOffset); }
+inline void SetRegionRecRange(uint8_t* rec, uint32_t begin, uint32_t end, uint16_t fileIndex) {
+  PutLe32(rec + RegionBegOffset, begin);
+  PutLe32(rec + RegionEndOffset, end);
+  PutLe16(rec + RegionFileOffset, fileIndex);
+}
+
+inline uint16_t SeqEntryRegion(const uint8_t* entry) { return GetLe16(entry); }
+inline uint32_t SeqEntryValue(const uint8_t* entry) { return GetLe32(entry + SeqValueOffset); }
+inline void SetSeqEntry(uint8_t* entry, uint16_t region, uint32_t value) {
+  PutLe16(entry, region);
+  PutLe32(entry + SeqValueOffset, value);
+}
