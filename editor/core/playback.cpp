@@ -54,7 +54,7 @@ void SeekSoundFile(uint32_t pos) {
   nReadAheadResetFlag = 1;
 }
 
-void ShowHeardPosition(uint32_t pos) {
+void ShowHeardPosition(uint16_t, uint32_t pos) {
   PlayPos = pos;
   ShowPlayPosition();
 }
@@ -78,8 +78,6 @@ uint16_t FillSlotsFromHead(uint16_t slots, SLOTREADPROC read, const uint16_t* en
   }
   return silent;
 }
-
-uint16_t RingIndex(uint32_t i) { return FifoBlockCount ? static_cast<uint16_t>(i % FifoBlockCount) : 0; }
 
 uint16_t EntryIndexOf(const uint8_t* entry) { return static_cast<uint16_t>((entry - PtrSeqTable) / SeqEntrySize); }
 
@@ -118,10 +116,11 @@ void ShowSequenceTime(uint32_t pos) {
 }
 
 // The list and the time follow the slot at `index`, the one being heard.
-void ShowSequenceSlot(uint16_t index) {
-  SeqEntryPlaying = FifoEntryTable[index];
+// The list selection and the time display follow the entry heard.
+void ShowSequenceHeard(uint16_t slot, uint32_t pos) {
+  SeqEntryPlaying = FifoEntryTable[slot];
   FollowSequenceList();
-  ShowSequenceTime(FifoPosTable[index]);
+  ShowSequenceTime(pos);
 }
 
 HWND PlaySequenceList() { return hWndEditList ? GetDlgItem(hWndEditList, kPlaySequenceListId) : 0; }
@@ -362,39 +361,7 @@ void FollowSequenceList() {
   SeqEntryShown = SeqEntryPlaying;
 }
 
-// The model play tick, with the list selection and the time display following the entry heard.
-uint16_t PlaySequenceTick() {
-  const uint16_t head = ISRGETBUFFERHEAD();
-  const uint16_t tail = ISRGETBUFFERTAIL();
-  const uint16_t queued = head >= tail ? static_cast<uint16_t>(head - tail)
-                                       : static_cast<uint16_t>(head + FifoBlockCount - tail);
-  if (ISRGETPLAYSTATUS()) ShowSequenceSlot(RingIndex(tail));
-  if (uint32_t{queued} + PlayLatencyBlocks + 3 >= FifoBlockCount) {
-    nTickReadFlag = 0;
-    return TICK_RUNNING;
-  }
-  if (EndOfDataFlag) {
-    nTickReadFlag = 0;
-    const uint16_t n = ISRCHECKSTOPPLAYFLAG();
-    if (uint32_t{n} + PreloadSilentBlocks >= PlayLatencyBlocks) {
-      SeqEntryPlaying = FifoEntryTable[RingIndex(uint32_t{tail} + n)];
-      FollowSequenceList();
-      ShowSequenceTime(QueuedFilePos);
-      StopTransport();
-      return TICK_PLAYENDED;
-    }
-    if (n != LastStopPlayCount) {
-      LastStopPlayCount = n;
-      ShowSequenceSlot(RingIndex(uint32_t{tail} + n));
-    }
-    return TICK_RUNNING;
-  }
-  nTickReadFlag = 1;
-  FillPlaySlot(ReadSequenceSlot, &SeqEntryCounter);
-  ISRSETBUFFERHEAD(FifoHead);
-  CardSubmitPlayBuffers();
-  return TICK_RUNNING;
-}
+uint16_t PlaySequenceTick() { return PlayTick(ReadSequenceSlot, ShowSequenceHeard, &SeqEntryCounter); }
 
 uint16_t StopPlaySequence() {
   if (!LeaveTransportState(TS_PLAYSEQUENCE)) return 0;

@@ -234,11 +234,11 @@ void FillPlaySlot(SLOTREADPROC read, const uint16_t* entryCounter) {
   StampPlaySlot(entryCounter);
 }
 
-uint16_t PlayTick(SLOTREADPROC read, void (*show)(uint32_t pos), const uint16_t* entryCounter) {
+uint16_t PlayTick(SLOTREADPROC read, HEARDPROC heard, const uint16_t* entryCounter) {
   const uint16_t head = ISRGETBUFFERHEAD();
   const uint16_t tail = ISRGETBUFFERTAIL();
   const uint16_t queued = SlotsBetween(tail, head);
-  if (ISRGETPLAYSTATUS() && show) show(FifoPosTable[RingIndex(tail)]);
+  if (ISRGETPLAYSTATUS() && heard) heard(RingIndex(tail), FifoPosTable[RingIndex(tail)]);
   if (uint32_t{queued} + PlayLatencyBlocks + 3 >= FifoBlockCount) {
     nTickReadFlag = 0;
     return TICK_RUNNING;
@@ -247,13 +247,14 @@ uint16_t PlayTick(SLOTREADPROC read, void (*show)(uint32_t pos), const uint16_t*
     nTickReadFlag = 0;
     const uint16_t n = ISRCHECKSTOPPLAYFLAG();
     if (uint32_t{n} + PreloadSilentBlocks >= PlayLatencyBlocks) {
-      if (show) show(QueuedFilePos);
+      if (heard) heard(RingIndex(uint32_t{tail} + n), QueuedFilePos);
       StopTransport();
       return TICK_PLAYENDED;
     }
     if (n != LastStopPlayCount) {
       LastStopPlayCount = n;
-      if (show) show(FifoPosTable[RingIndex(uint32_t{tail} + n)]);
+      const uint16_t slot = RingIndex(uint32_t{tail} + n);
+      if (heard) heard(slot, FifoPosTable[slot]);
     }
     return TICK_RUNNING;
   }

@@ -128,9 +128,12 @@ uint16_t PreloadPlaySlots(uint32_t startPos, uint16_t slots, SLOTREADPROC read,
 // Fills the slot at the head, advances and stamps it, without publishing the head.
 void FillPlaySlot(SLOTREADPROC read, const uint16_t* entryCounter = nullptr);
 
-// The model play tick: follows the library's tail with `show` (the position heard), refills one
-// slot below the threshold and ends the play when the card has played everything.
-uint16_t PlayTick(SLOTREADPROC read, void (*show)(uint32_t pos), const uint16_t* entryCounter = nullptr);
+// What a play state shows of the slot being heard: its ring index and the position heard.
+using HEARDPROC = void (*)(uint16_t slot, uint32_t pos);
+
+// The model play tick: follows the library's tail with `heard`, refills one slot below the
+// threshold and ends the play when the card has played everything.
+uint16_t PlayTick(SLOTREADPROC read, HEARDPROC heard, const uint16_t* entryCounter = nullptr);
 
 // The model record step: the filled slot at the record tail, or nullptr while
 // RecLatencyBlocks + 2 or fewer are waiting. `overrun` is told when the ring is about to

@@ -43,7 +43,7 @@ uint16_t ReadPattern(uint8_t* slot) {
   return static_cast<uint16_t>(n);
 }
 
-void Show(uint32_t pos) { gShown = pos; }
+void Show(uint16_t, uint32_t pos) { gShown = pos; }
 
 uint16_t TestTick() {
   const uint16_t queued = static_cast<uint16_t>((ISRGETBUFFERHEAD() + FifoBlockCount - ISRGETBUFFERTAIL()) % FifoBlockCount);
