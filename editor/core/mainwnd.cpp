@@ -5,6 +5,7 @@
 #include "core/pathsetup.h"
 #include "core/pending.h"
 #include "core/preferences.h"
+#include "core/recordwindow.h"
 #include "core/startup.h"
 #include "core/windowlayout.h"
 #include "core/windowprocs.h"
@@ -135,7 +136,7 @@ struct MENUCOMMAND {
 
 // Every command of the menu and the accelerator table.
 constexpr MENUCOMMAND kCommands[] = {
-    {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, nullptr}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
+    {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, RecordSoundFile}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
     {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
     {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},

@@ -1,15 +1,12 @@
 #include "core/pending_later.h"
 #include "core/windowprocs.h"
 
-HWND hWndMultiTrk = 0, hWndRemote = 0, hWndRecRemote = 0;
-HDC MultiTrkDC = 0, RemoteDC = 0, RecRemoteDC = 0;
+HWND hWndMultiTrk = 0;
+HDC MultiTrkDC = 0;
 void CreateEditListControls() {}
 void CreateMixerButtons() {}
-void CreateRemoteWindow() {}
-void CreateRemoteRecordView() {}
 uint16_t CreateMultiTrackWindow() { return 0; }
 void ResetMultiTrackView() {}
-void PollGamePortSwitch() {}
 
 std::array<uint16_t, 4> TrackLevel{};
 void BuildGainTables() {}
@@ -38,14 +35,11 @@ void DoProcessEffectScan(LPARAM) {}
 void DestroyTransportPopups() {}
 
 LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-LRESULT WNDRECORDSFPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-LRESULT WNDREMOTEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-LRESULT WNDRECREMOTEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
 int16_t SmpteTriggerWait = 0;
@@ -59,11 +53,6 @@ uint16_t ServiceMultiTrackPlay() { return 0; }
 uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
 void EditSmpteStartOffset() {}
 void EditEntrySmptePosition() {}
-HWND hWndRecord = 0;
-HDC RecordDC = 0;
-uint16_t nRecordWindowFlag = 0;
-uint16_t nRemoteFlag = 0;
-uint32_t RemoteCuePos = 0;
 
 uint16_t MidiTriggerArmed = 0;
 uint32_t SetGeneratorStart(uint32_t) { return 0; }
@@ -71,8 +60,15 @@ void SendMccCommand(uint8_t) {}
 std::array<uint16_t, 40> FileHeaderSize{};
 
 uint16_t nForceRedrawFlag = 0, nRestoreViewFlag = 0;
-uint16_t nTakePlayFlag = 0;
 uint16_t MultiTrkRegionEdit = 0;
 uint32_t MultiTrkRegionOffset = 0;
 void ReopenRegionFile(const char*) {}
 uint16_t GotoRegion() { return 1; }
+
+uint32_t MultiTrkPos = 0, MultiTrkCursor = 0, MultiTrkLength = 0, MultiTrkScrollPos = 0;
+uint16_t MultiTrkZoom = 1;
+int16_t TrackAreaX = 0, TrackAreaRight = 0;
+uint16_t StartMultiTrackPlay() { return 1; }
+void CalcActiveTracksLength() {}
+void UpdateMultiTrackCursor() {}
+void RefreshMultiTrackView() {}

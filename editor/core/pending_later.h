@@ -1,20 +1,21 @@
 #pragma once
 
+#include "core/footswitch.h"
+#include "core/recordwindow.h"
+#include "core/remoterecordview.h"
+#include "core/remoteview.h"
 #include "win.h"
 
 #include <array>
 #include <cstdint>
 
 // Remote views, the MultiTrack and Mixer Views, the foot switch.
-extern HWND hWndMultiTrk, hWndRemote, hWndRecRemote;
-extern HDC MultiTrkDC, RemoteDC, RecRemoteDC;
+extern HWND hWndMultiTrk;
+extern HDC MultiTrkDC;
 void CreateEditListControls();
 void CreateMixerButtons();
-void CreateRemoteWindow();
-void CreateRemoteRecordView();
 uint16_t CreateMultiTrackWindow();
 void ResetMultiTrackView();
-void PollGamePortSwitch();
 
 // Tracks and mixing.
 constexpr uint16_t ZeroDbLevel = 70;
@@ -61,11 +62,6 @@ uint16_t ServiceMultiTrackPlay();
 extern uint16_t SmpteDisplayFlag, SmpteSyncFlag;
 void EditSmpteStartOffset();
 void EditEntrySmptePosition();
-extern HWND hWndRecord;
-extern HDC RecordDC;
-extern uint16_t nRecordWindowFlag;
-extern uint16_t nRemoteFlag;
-extern uint32_t RemoteCuePos;
 
 // Sequence play's neighbours: the MIDI-triggered start, the SMPTE generator and the file
 // table's per-slot header sizes.
@@ -78,8 +74,16 @@ extern std::array<uint16_t, 40> FileHeaderSize;
 // The waveform views' neighbours: the region table's view restore and file reopening, the
 // record window's take play, the multitrack region being edited.
 extern uint16_t nForceRedrawFlag, nRestoreViewFlag;
-extern uint16_t nTakePlayFlag;
 extern uint16_t MultiTrkRegionEdit;
 extern uint32_t MultiTrkRegionOffset;
 void ReopenRegionFile(const char* path);
 uint16_t GotoRegion();
+
+// The multitrack timeline the remote views drive.
+extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
+extern uint16_t MultiTrkZoom;
+extern int16_t TrackAreaX, TrackAreaRight;
+uint16_t StartMultiTrackPlay();
+void CalcActiveTracksLength();
+void UpdateMultiTrackCursor();
+void RefreshMultiTrackView();

@@ -4,6 +4,8 @@
 #include "cards/cardcaps.h"
 #include "core/pending.h"
 #include "core/playback.h"
+#include "core/recordtransport.h"
+#include "core/recordwindow.h"
 #include "core/startup.h"
 #include "vyrisr.h"
 
@@ -46,9 +48,9 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {StartPlaySoundFile, PlaySoundFileTick, StopPlaySoundFile, ISR_PLAY, SlotWords::Play},  // TS_PLAYFILE
     {StartPlayMarked, PlayMarkedTick, StopPlayMarked, ISR_PLAY, SlotWords::Play},           // TS_PLAYMARKED
     {StartPlaySequence, PlaySequenceTick, StopPlaySequence, ISR_PLAY, SlotWords::Play},     // TS_PLAYSEQUENCE
-    {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RECORD
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_PLAYTAKE
-    {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RECREADY
+    {StartRecord, RecordTick, StopRecord, ISR_RECORD, SlotWords::Record},  // TS_RECORD
+    {PlayTake, TakePlaybackCallback, StopTake, ISR_PLAY, SlotWords::Play},  // TS_PLAYTAKE
+    {StartRecordReady, RecordTick, StopRecordReady, ISR_RECORD, SlotWords::Record},  // TS_RECREADY
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIXPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
