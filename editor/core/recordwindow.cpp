@@ -8,6 +8,7 @@
 #include "core/pending_later.h"
 #include "core/preferences.h"
 #include "core/recordtransport.h"
+#include "core/remoterecordview.h"
 #include "core/sounddata.h"
 #include "core/soundfile.h"
 #include "core/startup.h"
@@ -345,6 +346,7 @@ void RecordCommand(int id) {
     case kRecMuteButton: ToggleRecMute(); break;
     case kRecMixerButton: CardRunInputMixer(); break;
     case kRecReadyButton: StartRecordReady(); break;
+    case kRecRemoteButton: ShowRemoteRecordView(); break;
     default: break;
   }
 }
