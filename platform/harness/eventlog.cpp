@@ -21,6 +21,11 @@ LogState& L() {
     s.opened = true;
     const std::string& path = machine::Config().log;
     if (!path.empty()) s.file.reset(std::fopen(path.c_str(), "w"));
+    for (const std::string& key : machine::Config().unknown_keys) {
+      std::string line = "machine unknown key " + key + " ignored";
+      s.lines.push_back(line);
+      if (s.file) std::fprintf(s.file.get(), "0 %s\n", line.c_str());
+    }
   }
   return s;
 }

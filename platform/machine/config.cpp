@@ -295,9 +295,9 @@ const MachineConfig& Config() {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::exit(2);
     }
+    parsed.unknown_keys = unknown;  // the event log reports them when it opens
     Current() = parsed;
     Loaded() = true;
-    for (const auto& key : unknown) std::fprintf(stderr, "%s: unknown key %s ignored\n", path.c_str(), key.c_str());
   }
   return Current();
 }

@@ -69,6 +69,7 @@ struct MachineConfig {
   std::map<std::string, std::string> faults;
 
   std::string source;                  // the file it was read from, for messages
+  std::vector<std::string> unknown_keys;  // "section.key" of lines that were ignored
 };
 
 // Where the machine file is: $VYR_MACHINE, else $XDG_CONFIG_HOME/vyr/machine.ini

@@ -119,3 +119,18 @@ TEST(Preferences, SavedFileReadsBackIdentically) {
 
 }  // namespace
 }  // namespace vyr::e2e
+
+namespace vyr::e2e {
+namespace {
+
+TEST(MachineFile, UnknownKeysAreReportedInTheEventLog) {
+  ProgramRun run("unknownkey");
+  run.SetMachineExtra("[machine]\nturbo = yes\n");
+  RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\nmenu \"File\" \"Exit\"\n");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events[0], "machine unknown key machine.turbo ignored");
+}
+
+}  // namespace
+}  // namespace vyr::e2e
