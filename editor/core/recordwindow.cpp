@@ -95,6 +95,12 @@ void SetRecordTextColor(COLORREF color) {
 
 void EnableRecordButton(int id, bool enable) {
   if (hWndRecord) EnableWindow(GetDlgItem(hWndRecord, id), enable);
+  // The Remote Record View's three buttons follow the record window's own.
+  const HWND twin = id == kRecRecordButton ? hWndRecRemoteRecord
+                    : id == kRecMuteButton ? hWndRecRemoteMute
+                    : id == kRecSyncButton ? hWndRecRemoteSync
+                                           : HWND{0};
+  if (twin && IsWindow(twin)) EnableWindow(twin, enable);
 }
 
 void ComputeFreeRecordTime() {

@@ -90,5 +90,20 @@ TEST_F(RemoteRecordViewTest, AHalfDuplexCardDisablesSyncRecord) {
   HalfDuplexFlag = duplex;
 }
 
+TEST_F(RemoteRecordViewTest, ItsButtonsAreEnabledWithTheRecordWindowsOwn) {
+  struct Case {
+    int id;
+    HWND twin;
+  } const cases[] = {{kRecRecordButton, hWndRecRemoteRecord}, {kRecMuteButton, hWndRecRemoteMute}};
+  for (const Case& c : cases) {
+    EnableRecordButton(c.id, false);
+    EXPECT_FALSE(IsWindowEnabled(c.twin)) << c.id;
+    EnableRecordButton(c.id, true);
+    EXPECT_TRUE(IsWindowEnabled(c.twin)) << c.id;
+  }
+  EnableRecordButton(kRecStopButton, false);
+  EXPECT_TRUE(IsWindowEnabled(hWndRecRemoteRecord)) << "only the three twins follow";
+}
+
 }  // namespace
 }  // namespace vyr::viewtest
