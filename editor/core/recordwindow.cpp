@@ -64,16 +64,24 @@ void FormatHms(char* out, size_t size, uint32_t secs) {
                 static_cast<unsigned>(secs % 60));
 }
 
-void DrawReadout(int16_t x, int16_t y, const char* text) {
-  if (!RecordDC) return;
-  SetTextColor(RecordDC, RecTextColor);
-  TextOut(RecordDC, x, y, text, static_cast<int16_t>(std::strlen(text)));
+// A readout of the record window, drawn in the Remote Record View too while that is shown.
+void DrawReadout(int16_t x, int16_t y, const char* text, RECREMOTEREADOUT mirror) {
+  const int16_t length = static_cast<int16_t>(std::strlen(text));
+  if (RecordDC) {
+    SetTextColor(RecordDC, RecTextColor);
+    TextOut(RecordDC, x, y, text, length);
+  }
+  if (RecRemoteShown()) {
+    const POINT at = RecRemoteReadoutAt[mirror];
+    SetTextColor(RecRemoteDC, RecTextColor);
+    TextOut(RecRemoteDC, at.x, at.y, text, length);
+  }
 }
 
 void DrawPeakReadout() {
   char text[8];
   std::snprintf(text, sizeof text, "%03u%% ", static_cast<unsigned>(PeakMax / 327));
-  DrawReadout(186, 95, text);
+  DrawReadout(186, 95, text, RecRemotePeak);
   PeakMaxShown = PeakMax;
 }
 
@@ -123,14 +131,14 @@ void DrawRecordTimes() {
   char text[24];
   if (static_cast<int32_t>(secs) != RecordSecsShown) {
     FormatHms(text, sizeof text, secs);
-    DrawReadout(121, 155, text);
+    DrawReadout(121, 155, text, RecRemoteElapsed);
     RecordSecsShown = static_cast<int32_t>(secs);
     FormatHms(text, sizeof text, RecordSecsLeft);
-    DrawReadout(227, 129, text);
+    DrawReadout(227, 129, text, RecRemoteRemaining);
   }
   if (static_cast<int32_t>(frames) != RecordFramesShown) {
     std::snprintf(text, sizeof text, "%010lu ", static_cast<unsigned long>(frames));
-    DrawReadout(260, 155, text);
+    DrawReadout(260, 155, text, RecRemoteFrames);
     RecordFramesShown = static_cast<int32_t>(frames);
   }
   if (PeakMax != PeakMaxShown) DrawPeakReadout();

@@ -1,6 +1,7 @@
 // The Remote Record View: its buttons reach the record window only while that window is open,
 // closing it restores the main window, and a half-duplex card keeps sync record disabled.
 #include "cards/cardcaps.h"
+#include "core/recordtransport.h"
 #include "core/recordwindow.h"
 #include "core/remoterecordview.h"
 #include "view_fixture.h"
@@ -103,6 +104,28 @@ TEST_F(RemoteRecordViewTest, ItsButtonsAreEnabledWithTheRecordWindowsOwn) {
   }
   EnableRecordButton(kRecStopButton, false);
   EXPECT_TRUE(IsWindowEnabled(hWndRecRemoteRecord)) << "only the three twins follow";
+}
+
+TEST_F(RemoteRecordViewTest, ReadoutsAreDrawnInTheViewWhileItIsShown) {
+  // Pixels of the record text colour inside a readout's box of the view.
+  auto lit = [](RECREMOTEREADOUT which) {
+    const POINT at = RecRemoteReadoutAt[which];
+    int count = 0;
+    for (int y = at.y; y < at.y + 16; ++y)
+      for (int x = at.x - 50; x < at.x + 50; ++x)
+        if (GetPixel(RecRemoteDC, x, y) == RecTextColor) ++count;
+    return count;
+  };
+  SetRecordTextColor(RecTextColorReady);  // also forces every readout to be drawn again
+  RecordPos = 4 * 44100 * 65;               // 1:05 at 44.1 kHz
+  DrawRecordTimes();
+  EXPECT_EQ(lit(RecRemoteElapsed), 0) << "nothing is drawn in a hidden view";
+  ShowRemoteRecordView();
+  UpdateWindow(hWndRecRemote);
+  SetRecordTextColor(RecTextColorReady);
+  DrawRecordTimes();
+  EXPECT_GT(lit(RecRemoteElapsed), 0);
+  EXPECT_GT(lit(RecRemoteFrames), 0);
 }
 
 }  // namespace
