@@ -6,6 +6,7 @@
 #include "core/mainwnd.h"
 #include "core/peakfile.h"
 #include "core/pending_later.h"
+#include "core/popupclass.h"
 #include "core/preferences.h"
 #include "core/recordtransport.h"
 #include "core/remoterecordview.h"
@@ -154,6 +155,20 @@ void DrawVuMeters() {
   if (PeakMax != PeakMaxShown) DrawPeakReadout();
 }
 
+namespace {
+
+// The overrun warning's text, drawn by its paint and on every overrun pass.
+void PaintRecordOverrun(HDC dc) {
+  RECT client;
+  GetClientRect(hWndWarning, &client);
+  HGDIOBJ old = SelectObject(dc, hFontBold);
+  SetTextAlign(dc, TA_CENTER);
+  TextOut(dc, static_cast<int16_t>(client.right / 2), 10, szOverrunText, static_cast<int16_t>(std::strlen(szOverrunText)));
+  SelectObject(dc, old);
+}
+
+}  // namespace
+
 void ShowRecordOverrun() {
   const uint32_t perSec = uint32_t{BytesPerFrame} * SampleRate;
   const uint32_t secs = perSec ? RecordPos / perSec : 0;
@@ -161,6 +176,7 @@ void ShowRecordOverrun() {
                 static_cast<unsigned>(secs / 3600), static_cast<unsigned>(secs / 60 % 60),
                 static_cast<unsigned>(secs % 60));
   if (!hWndWarning && hWndRecord) {
+    AddPopupRoute(POPUPROUTE{&hWndWarning, PaintRecordOverrun, nullptr, false});
     RECT rc;
     GetWindowRect(hWndRecord, &rc);
     hWndWarning = CreateWindowEx(WS_EX_TOPMOST, "VYRMESSAGE", "WARNING!", WS_POPUP | WS_VISIBLE | WS_CAPTION, rc.left,
@@ -168,14 +184,8 @@ void ShowRecordOverrun() {
                                  hWndMain, 0, hInstMain, nullptr);
   }
   if (!hWndWarning) return;
-  // Drawn on every overrun pass, so the text is back after anything covered the popup.
-  RECT client;
-  GetClientRect(hWndWarning, &client);
   HDC dc = GetDC(hWndWarning);
-  HGDIOBJ old = SelectObject(dc, hFontBold);
-  SetTextAlign(dc, TA_CENTER);
-  TextOut(dc, static_cast<int16_t>(client.right / 2), 10, szOverrunText, static_cast<int16_t>(std::strlen(szOverrunText)));
-  SelectObject(dc, old);
+  PaintRecordOverrun(dc);
   ReleaseDC(hWndWarning, dc);
 }
 

@@ -491,3 +491,41 @@ TEST_F(RecordWindowTest, PositionThumbOfShortTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT PlainWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PlainWindowProc;
+  wc.hInstance = hInstMain;
+  wc.lpszClassName = "OVERRUNOWNER";
+  RegisterClass(&wc);
+  const HWND saved = hWndRecord;
+  hWndRecord = CreateWindow("OVERRUNOWNER", "Record", WS_POPUP | WS_VISIBLE, 100, 200, 400, 100, 0, 0, hInstMain,
+                            nullptr);
+  ShowRecordOverrun();
+  ASSERT_NE(hWndWarning, 0);
+  auto dark = [] {
+    RECT client;
+    GetClientRect(hWndWarning, &client);
+    HDC dc = GetDC(hWndWarning);
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ++count;
+    ReleaseDC(hWndWarning, dc);
+    return count;
+  };
+  EXPECT_GT(dark(), 0);
+  // Something covered it: the erase leaves the background, the paint puts the text back.
+  InvalidateRect(hWndWarning, nullptr, TRUE);
+  UpdateWindow(hWndWarning);
+  EXPECT_GT(dark(), 0);
+  CloseRecordOverrun();
+  DestroyWindow(hWndRecord);
+  hWndRecord = saved;
+}
+
+}  // namespace
