@@ -177,16 +177,16 @@ int ComposeChosenPath(HWND hDlg, char* name) {
 
 bool ChosenFileExists() { return OpenFile(szTempBuffer, &ofFileStructure, OF_EXIST) != HFILE_ERROR; }
 
+// Composes the chosen path; false when the dialog has already ended or is back at the name.
+bool ComposeOrReturn(HWND hDlg, char* name) {
+  const int composed = ComposeChosenPath(hDlg, name);
+  if (composed == 0) EndDialog(hDlg, 0);
+  if (composed < 0) RefocusName(hDlg);
+  return composed > 0;
+}
+
 void AcceptOpen(HWND hDlg) {
-  const int composed = ComposeChosenPath(hDlg, szOpenName);
-  if (composed == 0) {
-    EndDialog(hDlg, 0);
-    return;
-  }
-  if (composed < 0) {
-    RefocusName(hDlg);
-    return;
-  }
+  if (!ComposeOrReturn(hDlg, szOpenName)) return;
   if (ChosenFileExists()) {
     EndDialog(hDlg, 1);
     return;
@@ -199,15 +199,7 @@ void AcceptOpen(HWND hDlg) {
 }
 
 void AcceptSave(HWND hDlg) {
-  const int composed = ComposeChosenPath(hDlg, szSaveName);
-  if (composed == 0) {
-    EndDialog(hDlg, 0);
-    return;
-  }
-  if (composed < 0) {
-    RefocusName(hDlg);
-    return;
-  }
+  if (!ComposeOrReturn(hDlg, szSaveName)) return;
   // the existence test also leaves the full path in ofFileStructure for a new name; a name
   // DOS cannot take gets no path at all and must not end the dialog
   const bool exists = ChosenFileExists();

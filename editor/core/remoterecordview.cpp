@@ -106,10 +106,7 @@ void CreateRemoteRecordView() {
 LRESULT WNDRECREMOTEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
-      if (wParam != WA_INACTIVE) {
-        const HWND other = static_cast<HWND>(LOWORD(lParam));
-        hWndRemoteFocus = other ? other : hwnd;
-      }
+      NoteRemoteFocus(hwnd, wParam, lParam);
       return 0;
     case WM_SHOWWINDOW:
       // Whatever hides the view, nothing is drawn through its DC while it is off the screen.

@@ -232,13 +232,16 @@ void RemoteButtonDown() {
   }
 }
 
+void NoteRemoteFocus(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (wParam == WA_INACTIVE) return;
+  const HWND other = static_cast<HWND>(LOWORD(lParam));
+  hWndRemoteFocus = other ? other : hwnd;
+}
+
 LRESULT WNDREMOTEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
-      if (wParam != WA_INACTIVE) {
-        const HWND other = static_cast<HWND>(LOWORD(lParam));
-        hWndRemoteFocus = other ? other : hwnd;
-      }
+      NoteRemoteFocus(hwnd, wParam, lParam);
       return 0;
     case WM_SHOWWINDOW:
       // Shown from the View menu, hidden by the close box: the flag follows what is on screen.

@@ -18,6 +18,8 @@ extern RECT RemotePressedRect;      // the button held down, all zero when none
 extern UINT RemoteRewindTimer, RemoteFastFwdTimer;
 // The window that was active before a remote view was clicked; it gets the focus back.
 extern HWND hWndRemoteFocus;
+// WM_ACTIVATE of either remote view: the window that was active gets the focus back at each press.
+void NoteRemoteFocus(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
 constexpr uint32_t RemoteWindStep = 240000;
 constexpr UINT kRemoteRewindTimerId = 100;

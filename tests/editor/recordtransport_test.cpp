@@ -22,6 +22,7 @@
 #include "machine/config.h"
 #include "vyrisr.h"
 #include "win.h"
+#include "pattern_wav.h"
 
 #include <gtest/gtest.h>
 
@@ -42,24 +43,6 @@ using vyr::machine::Nanos;
 
 constexpr uint32_t kInputFrames = 44100 * 12;
 
-// A frame-numbered input: 44,100 Hz stereo 16-bit, frame i holding the 32-bit value i + 1.
-void WritePatternWav(const std::string& path) {
-  std::vector<uint8_t> wav(44 + size_t{kInputFrames} * 4);
-  std::memcpy(wav.data(), "RIFF", 4);
-  PutLe32(&wav[4], static_cast<uint32_t>(wav.size() - 8));
-  std::memcpy(&wav[8], "WAVEfmt ", 8);
-  PutLe32(&wav[16], 16);
-  PutLe16(&wav[20], 1);
-  PutLe16(&wav[22], 2);
-  PutLe32(&wav[24], 44100);
-  PutLe32(&wav[28], 176400);
-  PutLe16(&wav[32], 4);
-  PutLe16(&wav[34], 16);
-  std::memcpy(&wav[36], "data", 4);
-  PutLe32(&wav[40], kInputFrames * 4);
-  for (uint32_t i = 0; i < kInputFrames; ++i) PutLe32(&wav[44 + size_t{i} * 4], i + 1);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-}
 
 // A run of consecutive frame values inside a take.
 struct TakeRun {
@@ -89,7 +72,7 @@ class RecordTransportTest : public ::testing::Test {
     const char* tmp = std::getenv("VYR_TEST_TMP");
     fs::create_directories(std::string(tmp ? tmp : "/tmp") + "/record");
     input_ = std::string(tmp ? tmp : "/tmp") + "/record/" + name + "-in.wav";
-    WritePatternWav(input_);
+    WritePatternWav(input_, kInputFrames);
     vyr::machine::MachineConfig config = vyr::machine::Config();
     config.audio_out = "null";
     config.audio_in = "file:" + input_;

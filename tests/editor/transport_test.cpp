@@ -18,6 +18,8 @@
 #include "vyrisr.h"
 #include "win.h"
 
+#include "pattern_wav.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,22 +311,8 @@ uint16_t RecordPatternTick() {
 
 TEST_F(TransportTest, RecordSideDeliversTheInputInOrderAndKeepsLatencyPlusTwoSlotsBack) {
   const uint32_t frames = 30u * 8192 / 4 * 2;
-  std::vector<uint8_t> wav(44 + size_t{frames} * 4);
-  std::memcpy(wav.data(), "RIFF", 4);
-  PutLe32(&wav[4], static_cast<uint32_t>(wav.size() - 8));
-  std::memcpy(&wav[8], "WAVEfmt ", 8);
-  PutLe32(&wav[16], 16);
-  PutLe16(&wav[20], 1);
-  PutLe16(&wav[22], 2);
-  PutLe32(&wav[24], 44100);
-  PutLe32(&wav[28], 176400);
-  PutLe16(&wav[32], 4);
-  PutLe16(&wav[34], 16);
-  std::memcpy(&wav[36], "data", 4);
-  PutLe32(&wav[40], frames * 4);
-  for (uint32_t i = 0; i < frames; ++i) PutLe32(&wav[44 + size_t{i} * 4], i + 1);
   const std::string in = out_ + "-in.wav";
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  WritePatternWav(in, frames);
   vyr::machine::MachineConfig config = vyr::machine::Config();
   config.audio_in = "file:" + in;
   vyr::machine::SetConfig(config);
