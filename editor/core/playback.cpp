@@ -59,26 +59,6 @@ void ShowHeardPosition(uint16_t, uint32_t pos) {
   ShowPlayPosition();
 }
 
-// A source that has ended: the engine zero-fills the whole slot.
-uint16_t ReadNothing(uint8_t*) { return 0; }
-
-// The fill procedure for a requeue from the current head: silent slots once the source ended,
-// at most latency - 1 of them, never a full ring.
-uint16_t FillSlotsFromHead(uint16_t slots, SLOTREADPROC read, const uint16_t* entryCounter) {
-  if (FifoBlockCount && slots >= FifoBlockCount) slots = static_cast<uint16_t>(FifoBlockCount - 1);
-  uint16_t silent = 0;
-  for (uint16_t i = 0; i < slots; ++i) {
-    if (EndOfDataFlag) {
-      ++silent;
-      if (silent + 1 >= PlayLatencyBlocks) break;
-      FillPlaySlot(ReadNothing, entryCounter);
-    } else {
-      FillPlaySlot(read, entryCounter);
-    }
-  }
-  return silent;
-}
-
 uint16_t EntryIndexOf(const uint8_t* entry) { return static_cast<uint16_t>((entry - PtrSeqTable) / SeqEntrySize); }
 
 // The region number at the walking pointer, the end mark once the table's last entry is reached

@@ -2,6 +2,7 @@
 // the meters, the record times, the record indicators and the overrun warning.
 #pragma once
 
+#include "core/recordreadouts.h"
 #include "win.h"
 
 #include <cstdint>
@@ -46,15 +47,6 @@ extern uint16_t RecordSecsAvail;
 extern HWND hWndWarning;  // the overrun warning, 0 while closed
 extern char szOverrunText[48];
 
-// The readout colours and the indicators: off (black), ready (green), recording (red) and
-// recording muted (yellow).
-enum class RecordLook : uint8_t { Off, Ready, Active, Muted };
-extern RecordLook RecIndicatorLook;
-extern COLORREF RecTextColor;
-constexpr COLORREF RecTextColorReady = RGB(0, 255, 0);
-constexpr COLORREF RecTextColorActive = RGB(255, 0, 0);
-constexpr COLORREF RecTextColorMuted = RGB(255, 255, 0);
-
 // Menu 1020: a take chosen in the save dialog, recorded in the window until one of its exits.
 void RecordSoundFile();
 // Opens (or creates) the take `path` and its peak file: RecordPos and RecordLength at its data's
@@ -63,7 +55,6 @@ bool OpenTakeFiles(const char* path);
 // Creates the window over the open take.
 void CreateRecordWindow();
 void CloseRecordWindow();
-void PaintRecordWindow(HDC hdc);
 // The position bar's thumb (0 to 100) for a take position.
 int16_t RecordThumbOf(uint32_t pos);
 
@@ -72,15 +63,9 @@ uint16_t PlayTake();
 uint16_t StopTake();
 void PrimeTakePlayback();
 uint16_t ReadTakeSlot(uint8_t* lpSlot);
+// Requeue after a relocation: `slots` slots of the take filled from the head on, returning the
+// silent ones.
+uint16_t FillTakeRing(uint16_t slots);
 uint16_t TakePlaybackCallback();
 
-void SetRecordIndicators(RecordLook look);
-void SetRecordTextColor(COLORREF color);
 void EnableRecordButton(int id, bool enable);
-
-void ComputeFreeRecordTime();
-void DrawRecordTimes();
-void ResetVuMeters();
-void DrawVuMeters();
-void ShowRecordOverrun();
-void CloseRecordOverrun();

@@ -236,6 +236,28 @@ void FillPlaySlot(SLOTREADPROC read, const uint16_t* entryCounter) {
   StampPlaySlot(entryCounter);
 }
 
+namespace {
+
+// A source that has ended: the engine zero-fills the whole slot.
+uint16_t ReadNothing(uint8_t*) { return 0; }
+
+}  // namespace
+
+uint16_t FillSlotsFromHead(uint16_t slots, SLOTREADPROC read, const uint16_t* entryCounter) {
+  if (FifoBlockCount && slots >= FifoBlockCount) slots = static_cast<uint16_t>(FifoBlockCount - 1);
+  uint16_t silent = 0;
+  for (uint16_t i = 0; i < slots; ++i) {
+    if (EndOfDataFlag) {
+      ++silent;
+      if (silent + 1 >= PlayLatencyBlocks) break;
+      FillPlaySlot(ReadNothing, entryCounter);
+    } else {
+      FillPlaySlot(read, entryCounter);
+    }
+  }
+  return silent;
+}
+
 uint16_t PlayTick(SLOTREADPROC read, HEARDPROC heard, const uint16_t* entryCounter) {
   const uint16_t head = ISRGETBUFFERHEAD();
   const uint16_t tail = ISRGETBUFFERTAIL();

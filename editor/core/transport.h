@@ -127,6 +127,9 @@ uint16_t PreloadPlaySlots(uint32_t startPos, uint16_t slots, SLOTREADPROC read,
                           const uint16_t* entryCounter = nullptr);
 // Fills the slot at the head, advances and stamps it, without publishing the head.
 void FillPlaySlot(SLOTREADPROC read, const uint16_t* entryCounter = nullptr);
+// The fill of a requeue from the current head: `slots` slots, silent ones once the source ended
+// (at most latency - 1 of them), never a full ring. Returns the silent slots.
+uint16_t FillSlotsFromHead(uint16_t slots, SLOTREADPROC read, const uint16_t* entryCounter = nullptr);
 
 // What a play state shows of the slot being heard: its ring index and the position heard.
 using HEARDPROC = void (*)(uint16_t slot, uint32_t pos);

@@ -1,0 +1,181 @@
+// The record window's readouts: the meters and needles, the clip lamps, the record indicators,
+// the record times, the peak readout and the overrun warning. The record transports and the
+// take playback keep them up to date through the window's kept device context.
+#include "core/recordwindow.h"
+
+#include "cards/backend.h"
+#include "cards/cardcaps.h"
+#include "core/mainwnd.h"
+#include "core/popupclass.h"
+#include "core/recordtransport.h"
+#include "core/remoterecordview.h"
+#include "core/startup.h"
+#include "core/transport.h"
+#include "dos.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int32_t RecordSecsShown = -1;
+int32_t RecordFramesShown = -1;
+int32_t PeakMaxShown = -1;
+
+struct INDICATORRECT {
+  int16_t left, top, right, bottom;
+};
+constexpr INDICATORRECT kIndicators[] = {{78, 94, 106, 102}, {224, 94, 252, 102}};
+
+HBRUSH BrushOf(RecordLook look) {
+  switch (look) {
+    case RecordLook::Ready: return hBrushGreen;
+    case RecordLook::Active: return hBrushRed;
+    case RecordLook::Muted: return hBrushYellow;
+    case RecordLook::Off: break;
+  }
+  return hBrushBlack;
+}
+
+void FormatHms(char* out, size_t size, uint32_t secs) {
+  std::snprintf(out, size, "%u:%02u:%02u ", static_cast<unsigned>(secs / 3600), static_cast<unsigned>(secs / 60 % 60),
+                static_cast<unsigned>(secs % 60));
+}
+
+// A readout of the record window, drawn in the Remote Record View too while that is shown.
+void DrawReadout(int16_t x, int16_t y, const char* text, RECREMOTEREADOUT mirror) {
+  const int16_t length = static_cast<int16_t>(std::strlen(text));
+  if (RecordDC) {
+    SetTextColor(RecordDC, RecTextColor);
+    TextOut(RecordDC, x, y, text, length);
+  }
+  if (RecRemoteShown()) {
+    const POINT at = RecRemoteReadoutAt[mirror];
+    SetTextColor(RecRemoteDC, RecTextColor);
+    TextOut(RecRemoteDC, at.x, at.y, text, length);
+  }
+}
+
+void DrawPeakReadout() {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03u%% ", static_cast<unsigned>(PeakMax / 327));
+  DrawReadout(186, 95, text, RecRemotePeak);
+  PeakMaxShown = PeakMax;
+}
+
+}  // namespace
+
+void SetRecordIndicators(RecordLook look) {
+  RecIndicatorLook = look;
+  if (!RecordDC) return;
+  for (const INDICATORRECT& r : kIndicators) {
+    RECT rc{r.left, r.top, r.right, r.bottom};
+    FillRect(RecordDC, &rc, BrushOf(look));
+  }
+}
+
+void SetRecordTextColor(COLORREF color) {
+  RecTextColor = color;
+  RecordSecsShown = RecordFramesShown = PeakMaxShown = -1;
+}
+
+void ComputeFreeRecordTime() {
+  DOSFREESPACE space;
+  uint32_t freeBytes = 0;
+  if (DosGetFreeSpace(0, &space))
+    freeBytes = uint32_t{space.sectorsPerCluster} * space.availClusters * space.bytesPerSector;
+  const uint32_t perSec = uint32_t{BytesPerFrame} * SampleRate;
+  RecordSecsAvail = perSec ? static_cast<uint16_t>(freeBytes / perSec + RecordPos / perSec) : 0;
+  RecordSecsShown = -1;
+  DrawRecordTimes();
+}
+
+void DrawRecordTimes() {
+  const uint32_t pos = TransportState == TS_PLAYTAKE ? TakePlayPos : RecordPos;
+  const uint32_t frames = BytesPerFrame ? pos / BytesPerFrame : 0;
+  const uint32_t secs = SampleRate ? frames / SampleRate : 0;
+  // The tick's low-disk check reads this on every block, whether or not the readout changes.
+  RecordSecsLeft = static_cast<uint16_t>(RecordSecsAvail - secs);
+  char text[24];
+  if (static_cast<int32_t>(secs) != RecordSecsShown) {
+    FormatHms(text, sizeof text, secs);
+    DrawReadout(121, 155, text, RecRemoteElapsed);
+    RecordSecsShown = static_cast<int32_t>(secs);
+    FormatHms(text, sizeof text, RecordSecsLeft);
+    DrawReadout(227, 129, text, RecRemoteRemaining);
+  }
+  if (static_cast<int32_t>(frames) != RecordFramesShown) {
+    std::snprintf(text, sizeof text, "%010lu ", static_cast<unsigned long>(frames));
+    DrawReadout(260, 155, text, RecRemoteFrames);
+    RecordFramesShown = static_cast<int32_t>(frames);
+  }
+  if (PeakMax != PeakMaxShown) DrawPeakReadout();
+}
+
+void ResetVuMeters() {
+  VuLeftLevel = VuRightLevel = PeakMax = 0;
+  DrawPeakReadout();
+}
+
+void DrawVuMeters() {
+  // The needles need the meter bitmap's window; the levels are what the take is metered by.
+  if (PeakMax != PeakMaxShown) DrawPeakReadout();
+}
+
+namespace {
+
+// The overrun warning's text, drawn by its paint and on every overrun pass.
+void PaintRecordOverrun(HDC dc) {
+  RECT client;
+  GetClientRect(hWndWarning, &client);
+  HGDIOBJ old = SelectObject(dc, hFontBold);
+  SetTextAlign(dc, TA_CENTER);
+  TextOut(dc, static_cast<int16_t>(client.right / 2), 10, szOverrunText, static_cast<int16_t>(std::strlen(szOverrunText)));
+  SelectObject(dc, old);
+}
+
+}  // namespace
+
+void ShowRecordOverrun() {
+  const uint32_t perSec = uint32_t{BytesPerFrame} * SampleRate;
+  const uint32_t secs = perSec ? RecordPos / perSec : 0;
+  std::snprintf(szOverrunText, sizeof szOverrunText, "RECORD BUFFER OVERRUN AT %u:%02u:%02u ",
+                static_cast<unsigned>(secs / 3600), static_cast<unsigned>(secs / 60 % 60),
+                static_cast<unsigned>(secs % 60));
+  if (!hWndWarning && hWndRecord) {
+    AddPopupRoute(POPUPROUTE{&hWndWarning, PaintRecordOverrun, nullptr, false});
+    RECT rc;
+    GetWindowRect(hWndRecord, &rc);
+    hWndWarning = CreateWindowEx(WS_EX_TOPMOST, "VYRMESSAGE", "WARNING!", WS_POPUP | WS_VISIBLE | WS_CAPTION, rc.left,
+                                 static_cast<int16_t>(rc.top - 42), static_cast<int16_t>(rc.right - rc.left), 40,
+                                 hWndMain, 0, hInstMain, nullptr);
+  }
+  if (!hWndWarning) return;
+  HDC dc = GetDC(hWndWarning);
+  PaintRecordOverrun(dc);
+  ReleaseDC(hWndWarning, dc);
+}
+
+void CloseRecordOverrun() {
+  if (hWndWarning) DestroyWindow(hWndWarning);
+  hWndWarning = 0;
+}
+
+
+void PaintRecordWindow(HDC hdc) {
+  if (hVuBit) {
+    HDC mem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(mem, hVuBit);
+    BITMAP bm;
+    GetObject(hVuBit, sizeof bm, &bm);
+    BitBlt(hdc, 8, 10, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+  ResetVuMeters();
+  CardPaintRecordSettings();
+  SetRecordIndicators(RecIndicatorLook);
+  SetRecordTextColor(RecTextColor);
+  if (nRecordWindowFlag) DrawRecordTimes();
+}
+
