@@ -218,14 +218,7 @@ void CloseSequence() {
     if (answer == IDCANCEL) return;
     if (answer == IDYES) SaveEditListFile();
   }
-  if (szUndoPath[0]) {
-    SetCursor(LoadCursor(0, IDC_WAIT));
-    char szUndoFile[160];
-    wsprintf(szUndoFile, "%sVYR.UDO", szUndoPath);
-    OFSTRUCT of;
-    OpenFile(szUndoFile, &of, OF_DELETE);
-    SetCursor(LoadCursor(0, IDC_ARROW));
-  }
+  DeleteUndoFile();
   DestroyWindow(hWndMain);
   PostQuitMessage(0);
 }
@@ -394,4 +387,14 @@ void CopyLivePrefs() {
   popup(hWndRecRemote, Prefs.wpRecRemote);
   Prefs.wpRecord.w = 550;
   Prefs.wpRecord.h = static_cast<int16_t>(CYC + 250);
+}
+
+void DeleteUndoFile() {
+  if (!szUndoPath[0]) return;
+  SetCursor(LoadCursor(0, IDC_WAIT));
+  char szUndoFile[160];
+  wsprintf(szUndoFile, "%sVYR.UDO", szUndoPath);
+  OFSTRUCT of;
+  OpenFile(szUndoFile, &of, OF_DELETE);
+  SetCursor(LoadCursor(0, IDC_ARROW));
 }

@@ -34,3 +34,5 @@ void FreeRackLibrary();
 uint16_t ActivateView(HWND hwnd);
 // Copies the live option flags and window places into the preferences before a save.
 void CopyLivePrefs();
+// Deletes the undo file "VYR.UDO" in the undo directory, when there is one, with the wait cursor.
+void DeleteUndoFile();

@@ -1,4 +1,5 @@
 #include "core/pending_later.h"
+#include "core/transport.h"
 #include "core/windowprocs.h"
 
 HWND hWndMultiTrk = 0;
@@ -72,3 +73,28 @@ uint16_t StartMultiTrackPlay() { return 1; }
 void CalcActiveTracksLength() {}
 void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
+
+uint16_t ConvertRateIn = 44100, ConvertRateOut = 44100;
+HWND hWndConvRates = 0;
+
+uint16_t CreateRegion() { return 1; }
+void AddSequenceEntry() {}
+uint16_t AddAtCursorFlag = 0;
+
+uint16_t PreloadWaitFlag = 0, nMtPreloadAbortFlag = 0;
+void LockMultiTrackEngine() {}
+void CueMultiTrackPlay() {}
+// Until multitrack play is built its stop is the plain one: the card stopped, the play device
+// released.
+uint16_t StopMultiTrackPlay() {
+  if (LeaveTransportState(TS_MULTITRACK)) ReleaseTransportCard(TS_MULTITRACK);
+  return 0;
+}
+void ArmSmpteTriggerPlay() {}
+void ArmSmpteTriggerRecord() {}
+uint32_t LocateChase(uint32_t) { return 0; }
+void CenterMultiTrackOnCursor() {}
+uint16_t RcvMidiTriggerFlag = 0;
+void ToggleMidiTrigger() {}
+void ToggleSmpteTrigger() {}
+void ToggleSmpteGenerate() {}

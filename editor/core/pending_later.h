@@ -87,3 +87,27 @@ uint16_t StartMultiTrackPlay();
 void CalcActiveTracksLength();
 void UpdateMultiTrackCursor();
 void RefreshMultiTrackView();
+
+// The SET CONVERSION RATES window's two rates and its window, stepped by the back-end.
+extern uint16_t ConvertRateIn, ConvertRateOut;
+extern HWND hWndConvRates;
+
+// Regions and the play sequence, as the record window's Exit / Add uses them.
+uint16_t CreateRegion();  // 0 created, 1 not
+void AddSequenceEntry();
+extern uint16_t AddAtCursorFlag;
+
+// Multitrack play's half of four-track play with sync record, the SMPTE modes and chase locate,
+// the MIDI trigger switch.
+extern uint16_t PreloadWaitFlag, nMtPreloadAbortFlag;
+void LockMultiTrackEngine();
+void CueMultiTrackPlay();
+uint16_t StopMultiTrackPlay();
+void ArmSmpteTriggerPlay();
+void ArmSmpteTriggerRecord();
+uint32_t LocateChase(uint32_t position);
+void CenterMultiTrackOnCursor();
+extern uint16_t RcvMidiTriggerFlag;
+void ToggleMidiTrigger();
+void ToggleSmpteTrigger();
+void ToggleSmpteGenerate();

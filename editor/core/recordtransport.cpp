@@ -3,11 +3,14 @@
 #include "cards/backend.h"
 #include "cards/cardcaps.h"
 #include "core/mainwnd.h"
+#include "core/messagepopup.h"
+#include "core/playback.h"
 #include "core/peakfile.h"
 #include "core/pending_later.h"
 #include "core/recordwindow.h"
 #include "core/soundfile.h"
 #include "core/startup.h"
+#include "core/timedisplay.h"
 #include "core/transport.h"
 #include "vyrisr.h"
 
@@ -27,6 +30,8 @@ uint16_t nRecMuteFlag = 0;
 uint16_t RecordSecsLeft = 0;
 uint16_t SmpteTriggerRequest = 0;
 uint16_t nSyncRecordOffFlag = 0, nMonitorOffFlag = 0;
+uint16_t nSyncRecCursorFlag = 0;
+uint32_t SyncRecCursorPos = 0;
 
 namespace {
 
@@ -49,10 +54,10 @@ void SeekTakeToRecordPos() {
   _llseek(HandleRecordFile, static_cast<LONG>(uint32_t{RecordHeaderSize} + RecordPos), 0);
 }
 
-// Everything a record state needs before the card runs: slot length, meters, the blocks, the
+// Everything a record state needs before the card runs: slot length (`words`), meters, the blocks, the
 // marks and the file positions, the card's input.
-void PrepareRecordPass() {
-  BlockBytes = static_cast<uint16_t>(2 * RecBlockWords);
+void PrepareRecordPass(uint16_t words) {
+  BlockBytes = static_cast<uint16_t>(2 * words);
   VuDecayStep = static_cast<uint16_t>(BlockBytes / 6);
   ResetVuMeters();
   PtrWorkBuff2 = static_cast<uint8_t*>(GlobalLock(hWorkBuff2));
@@ -111,6 +116,60 @@ uint16_t StopRecordForFailure() {
   return TICK_RECORDSTOPPED;
 }
 
+// A start in an SMPTE mode begins on the generator's whole frame or where the chase will lock:
+// the multitrack cursor moves by the skip and is redrawn. The trigger mode asks for the wait.
+void ApplySmpteStartSkip() {
+  if (SmpteGenerateFlag) {
+    MultiTrkCursor += SetGeneratorStart(MultiTrkCursor);
+    UpdateMultiTrackCursor();
+  } else if (SmpteTriggerFlag) {
+    SmpteTriggerRequest = 1;
+    MultiTrkCursor += LocateChase(MultiTrkCursor);
+    UpdateMultiTrackCursor();
+  }
+}
+
+// The card starts at once, or when the trigger time arrives; the generator is told to run.
+void StartOrArmCard(void (*arm)()) {
+  if (SmpteTriggerRequest) {
+    arm();
+    return;
+  }
+  StartTransportCard();
+  if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
+  nCommandLockFlag = 0;
+}
+
+// The message popup of a preload that waits for the user: any key goes on (0), a right mouse
+// button press cancels (1).
+uint16_t WaitForPreloadKey() {
+  lstrcpy(szMessageTitle, "MultiTrack Preload");
+  lstrcpy(szMessageText, kPreloadCompleteText);
+  MessageLength = static_cast<uint16_t>(lstrlen(szMessageText));
+  CreateMessageWindow(kPreloadPopupWidth, kPreloadPopupHeight);
+  uint16_t result = 0;
+  MSG msg;
+  for (;;) {
+    if (!GetMessage(&msg, 0, 0, 0)) {
+      // The session is ending: the quit goes back to the main loop, and the start is cancelled.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      result = 1;
+      break;
+    }
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) break;
+    if (msg.message == WM_RBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN) {
+      result = 1;
+      break;
+    }
+    // Other input waits with the popup; painting and timers go on.
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
+    if (msg.message == WM_KEYUP || msg.message == WM_CHAR || msg.message == WM_SYSKEYUP) continue;
+    DispatchMessage(&msg);
+  }
+  DestroyMessageWindow();
+  return result;
+}
+
 }  // namespace
 
 uint16_t StartRecord() {
@@ -136,14 +195,14 @@ uint16_t StartRecord() {
     if (MonitorFlag) StartRecordReady();
     return 0;
   }
-  PrepareRecordPass();
-  SmpteTriggerRequest = SmpteTriggerFlag ? 1 : 0;
+  // A request left over from an earlier start would wait for a trigger this mode never sends.
+  SmpteTriggerRequest = 0;
+  ApplySmpteStartSkip();
+  PrepareRecordPass(RecBlockWords);
   EnterTransportState(TS_RECORD, RecordTick);
   ShowRecordActive();
   DrawRecordTimes();
-  StartTransportCard();
-  if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
-  nCommandLockFlag = 0;
+  StartOrArmCard(ArmSmpteTriggerRecord);
   return 0;
 }
 
@@ -153,6 +212,8 @@ void ShowRecordActive() {
   const RecordLook look = nRecMuteFlag ? RecordLook::Muted : RecordLook::Active;
   SetRecordIndicators(look);
   SetRecordTextColor(nRecMuteFlag ? RecTextColorMuted : RecTextColorActive);
+  TimeDisplayPos = MultiTrkCursor;
+  ShowCurrentTime();
   DrawRecordTimes();
   EnableRecordButton(kRecPlayButton, false);
   EnableRecordButton(kRecMonitorButton, false);
@@ -231,7 +292,7 @@ uint16_t StartRecordReady() {
   if (AcquireTransportCard(TS_RECREADY)) return 0;
   EnableRecordButton(kRecMonitorButton, false);
   SetRecordIndicators(RecordLook::Ready);
-  PrepareRecordPass();
+  PrepareRecordPass(RecBlockWords);
   nRecordingFlag = 0;
   EnterTransportState(TS_RECREADY, RecordTick);
   StartTransportCard();
@@ -265,6 +326,83 @@ uint16_t PauseRecord() {
   SeekTakeToRecordPos();
   TransportState = TS_RECREADY;
   EnableAfterRecordPass();
+  return 0;
+}
+
+uint16_t StartMultiTrackSyncRecord() {
+  const uint16_t state = TransportState;
+  // Only from stopped or Rec Ready: any other state owns the ring and the card.
+  if (!HandleRecordFile || (state != TS_STOPPED && state != TS_RECREADY)) return 1;
+  CalcActiveTracksLength();
+  if (MultiTrkLength == 0) {
+    SmpteTriggerRequest = 0;
+    return 1;
+  }
+  if (state == TS_RECREADY) {
+    // The record device stays acquired; the Rec Ready pass ends here.
+    CardStopTransport();
+    ReleaseRecordBlocks();
+    TransportState = TS_STOPPED;
+    lpfnTransportTick = nullptr;
+  } else {
+    CardOpenRecordDevice();
+  }
+  CardOpenPlayDevice();
+  if (!SoundCardAccessFlag) {
+    CardMessage(kAccessDeniedText);
+    // Nothing of the take's state changed; the record device is let go with the card.
+    CardCloseRecordDevice();
+    if (MonitorFlag) StartRecordReady();
+    return 0;
+  }
+  if (RcvMidiTriggerFlag) ToggleMidiTrigger();
+  nTakeRateLockFlag = 1;
+  EnableRecordButton(kRecReadyButton, false);
+  EnableRecordButton(kRecPlayButton, false);
+  EnableRecordButton(kRecMonitorButton, false);
+  SmpteTriggerRequest = 0;
+  ApplySmpteStartSkip();
+  SequencePos = TimeDisplayPos = MultiTrkCursor;
+  ShowCurrentTime();
+  UpdateMultiTrackCursor();
+  LockMultiTrackEngine();
+  // The record side: the second half of the ring, from the take's position on.
+  PrepareRecordPass(PlayBlockWords);
+  EnterTransportState(TS_MULTITRACKREC, RecordTick);
+  CardUnmutePlayOutput();
+  ShowRecordActive();
+  DrawRecordTimes();
+  nMtPreloadAbortFlag = 0;
+  CueMultiTrackPlay();
+  if (SmpteTriggerRequest) {
+    ArmSmpteTriggerPlay();
+    return 0;
+  }
+  if (PreloadWaitFlag) {
+    PreloadWaitFlag = 0;
+    if (WaitForPreloadKey()) {
+      StopMultiTrackSyncRecord();
+      return 1;
+    }
+  }
+  StartOrArmCard(ArmSmpteTriggerPlay);
+  return 0;
+}
+
+uint16_t StopMultiTrackSyncRecord() {
+  if (TransportState != TS_MULTITRACKREC) return 0;
+  TransportState = TS_MULTITRACK;
+  StopMultiTrackPlay();
+  TransportState = TS_RECORD;
+  StopRecord();
+  if (nSyncRecCursorFlag) {
+    MultiTrkPos = MultiTrkCursor = SyncRecCursorPos;
+    nSyncRecCursorFlag = 0;
+    SyncRecCursorPos = 0;
+    TimeDisplayPos = MultiTrkCursor;
+    ShowCurrentTime();
+    CenterMultiTrackOnCursor();
+  }
   return 0;
 }
 

@@ -28,8 +28,14 @@ extern uint16_t RecordSecsLeft;
 extern uint16_t SmpteTriggerRequest;
 // The back-end disabled these record-window buttons.
 extern uint16_t nSyncRecordOffFlag, nMonitorOffFlag;
+// Sync record was started from the record window: the multitrack cursor returns here after it.
+extern uint16_t nSyncRecCursorFlag;
+extern uint32_t SyncRecCursorPos;
 
 constexpr uint16_t kRecordStopSecs = 30;
+constexpr const char kPreloadCompleteText[] =
+    "MultiTrack Preload Complete!\n\nPress Any Key To Begin Playback!\nOr Press The Right Mouse Button To Cancel!";
+constexpr int16_t kPreloadPopupWidth = 400, kPreloadPopupHeight = 120;
 constexpr const char kRecordShutdownText[] = "Record Auto Shutdown!\nLess Than 30 Secs On Drive!";
 
 // The take's peak file offset for a take position: one 4-byte entry per 1,024 bytes.
@@ -42,4 +48,8 @@ uint16_t StopRecord();
 uint16_t StartRecordReady();
 uint16_t StopRecordReady();
 uint16_t PauseRecord();
+// "MT Play / Sync Record": the four tracks play while the take records; 0, or 1 when nothing is
+// played or the user cancelled at the preload.
+uint16_t StartMultiTrackSyncRecord();
+uint16_t StopMultiTrackSyncRecord();
 uint16_t ToggleRecMute();

@@ -13,7 +13,9 @@
 #include "core/sounddata.h"
 #include "core/soundfile.h"
 #include "core/startup.h"
+#include "core/timedisplay.h"
 #include "core/transport.h"
+#include "core/viewdraw.h"
 #include "core/viewgeometry.h"
 #include "core/windowprocs.h"
 #include "dos.h"
@@ -133,6 +135,19 @@ void CloseTakeFiles() {
 
 enum class TakeExit : uint8_t { Save, Add, Delete };
 
+// Exit / Add: the last pass becomes the marked area and a region; the user may put it on the
+// active track at the multitrack cursor.
+void AddLastPassAsRegion() {
+  MarkBegin = TakeMarkBegin;
+  MarkEnd = TakeMarkEnd;
+  RedrawMarkedAreas();
+  if (CreateRegion() != 0) return;
+  if (hWndMultiTrk) ActivateView(hWndMultiTrk);
+  if (MessageBox(hWndMain, kAddToTrackText, "WARNING!", MB_OKCANCEL) != IDOK) return;
+  AddAtCursorFlag = 1;
+  AddSequenceEntry();
+}
+
 void ExitRecordWindow(TakeExit how) {
   CardCloseInputMixer();
   StopTransport();
@@ -151,10 +166,7 @@ void ExitRecordWindow(TakeExit how) {
   lstrcpy(szSoundFileName, szRecordFileName);
   OpenSoundFile();
   ReopenRegionFile(szSoundFileName);
-  if (how == TakeExit::Add && HandleSoundFile) {
-    MarkBegin = TakeMarkBegin;
-    MarkEnd = TakeMarkEnd;
-  }
+  if (how == TakeExit::Add && HandleSoundFile) AddLastPassAsRegion();
 }
 
 void Retake() {
@@ -225,6 +237,24 @@ void RecordCommand(int id) {
     case kRecMuteButton: ToggleRecMute(); break;
     case kRecMixerButton: CardRunInputMixer(); break;
     case kRecReadyButton: StartRecordReady(); break;
+    case kRecSyncButton:
+      if (!RecordIdle()) break;
+      if (!hWndMultiTrk || !IsWindowVisible(hWndMultiTrk)) {
+        SendMessage(hWndMain, WM_COMMAND, kMultiTrackViewCommand, 0);
+        break;
+      }
+      nSyncRecCursorFlag = 1;
+      SyncRecCursorPos = MultiTrkCursor;
+      StartMultiTrackSyncRecord();
+      break;
+    case kRecSmpteButton:
+      if (!RecordIdle()) break;
+      // Switching the trigger on switches generate off: off, generate, trigger, off.
+      if (SmpteGenerateFlag || SmpteTriggerFlag)
+        ToggleSmpteTrigger();
+      else
+        ToggleSmpteGenerate();
+      break;
     case kRecRemoteButton: ShowRemoteRecordView(); break;
     default: break;
   }
@@ -347,8 +377,15 @@ void CreateRecordWindow() {
   RecIndicatorLook = RecordLook::Off;
   CreateRecordControls();
   SetPositionThumb(RecordThumbOf(RecordPos));
+  if (hWndMultiTrk && IsWindowVisible(hWndMultiTrk)) {
+    TimeDisplayPos = MultiTrkCursor;
+    ShowCurrentTime();
+  }
   ShowWindow(hWndRecord, SW_SHOW);
   SetFocus(hWndRecord);
+  // A take may be recorded into the file the undo data belongs to.
+  DeleteUndoFile();
+  EnableMenuItem(GetMenu(hWndMain), kUndoCommand, MF_BYCOMMAND | MF_GRAYED);
   ComputeFreeRecordTime();
   CardRefreshMonitor();
   nCommandLockFlag = 1;

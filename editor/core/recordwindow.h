@@ -30,6 +30,11 @@ constexpr int kRecLevelBar = 5442;
 
 constexpr const char kDeleteTakeText[] = "Delete This Entire SoundFile!\nAre You Sure?";
 constexpr const char kRetakeText[] = "Clear This Entire SoundFile And Begin Again!\nAre You Sure?";
+constexpr const char kAddToTrackText[] =
+    "Add This Region To The Current Active Track\nAt The Current MultiTrack Cursor Position!\nAre You Sure?";
+// Main-window commands the window uses.
+constexpr int kMultiTrackViewCommand = 1550;
+constexpr int kUndoCommand = 1110;
 constexpr const char kRateLockedText[] = "Pre-Recorded Header Data Exists!\nUse ReTake To Clear This Data First\n";
 
 extern HWND hWndRecord;

@@ -58,7 +58,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MULTITRACK
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_ARCHIVE
     {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RESTORE
-    {nullptr, nullptr, nullptr, ISR_PLAYRECORD, SlotWords::Play},     // TS_MULTITRACKREC
+    {StartMultiTrackSyncRecord, RecordTick, StopMultiTrackSyncRecord, ISR_PLAYRECORD, SlotWords::Play},  // TS_MULTITRACKREC
 }};
 
 namespace {

@@ -6,6 +6,7 @@
 #include "cards/backend.h"
 #include "cards/cardcaps.h"
 #include "core/mainwnd.h"
+#include "core/messagepopup.h"
 #include "core/peakfile.h"
 #include "core/pending.h"
 #include "core/recordwindow.h"
@@ -300,6 +301,90 @@ TEST_F(RecordTransportTest, NoStartWithoutATake) {
   StartRecord();
   EXPECT_EQ(TransportState, TS_STOPPED);
   EXPECT_EQ(hWaveIn, 0);
+}
+
+TEST_F(RecordTransportTest, SyncRecordWithNothingToPlayChangesNothing) {
+  MultiTrkLength = 0;
+  SmpteTriggerRequest = 1;
+  EXPECT_EQ(StartMultiTrackSyncRecord(), 1);
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(SmpteTriggerRequest, 0);
+  EXPECT_EQ(hWaveIn, 0);
+  EXPECT_EQ(hWaveOut, 0);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
+}
+
+TEST_F(RecordTransportTest, SyncRecordFromRecReadyRecordsTheTakeInTheSecondHalfOfTheRing) {
+  if (HalfDuplexFlag) GTEST_SKIP() << "the device pair cannot play and record together";
+  MultiTrkLength = 44100 * 4 * 10;
+  MultiTrkCursor = 4096;
+  nSyncRecCursorFlag = 1;
+  SyncRecCursorPos = 4096;
+  ASSERT_EQ(StartRecordReady(), 0);
+  RunFor(kSecond / 2);
+  ASSERT_EQ(StartMultiTrackSyncRecord(), 0);
+  ASSERT_EQ(TransportState, TS_MULTITRACKREC);
+  EXPECT_EQ(PtrFifoRecStart, PtrFifoHalf);
+  EXPECT_EQ(nRecordingFlag, 1);
+  // Nothing else starts while both halves of the ring are in use.
+  StartRecordReady();
+  PlayTake();
+  EXPECT_EQ(StartMultiTrackSyncRecord(), 1);
+  EXPECT_EQ(TransportState, TS_MULTITRACKREC);
+  RunFor(2 * kSecond);
+  MultiTrkCursor = 123456;  // where the play left it
+  StopTransport();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(hWaveIn, 0);
+  EXPECT_EQ(hWaveOut, 0);
+  EXPECT_EQ(MultiTrkCursor, 4096u) << "the cursor returns to where sync record started";
+  EXPECT_EQ(nSyncRecCursorFlag, 0);
+  const uint32_t recorded = RecordPos;
+  EXPECT_GT(recorded, 44100u * 4);
+  EXPECT_EQ(TakeMarkEnd, recorded);
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_GT(runs[0].first, 44100u / 4) << "what came in during Rec Ready is not in the take";
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+TEST_F(RecordTransportTest, PreloadQuestionGoesOnWithAKeyAndCancelsWithTheRightButton) {
+  if (HalfDuplexFlag) GTEST_SKIP() << "the device pair cannot play and record together";
+  struct Case {
+    UINT message;
+    uint16_t result;
+    uint16_t state;
+  };
+  for (const Case c : {Case{WM_KEYDOWN, 0, TS_MULTITRACKREC}, Case{WM_RBUTTONDOWN, 1, TS_STOPPED},
+                       Case{WM_NCRBUTTONDOWN, 1, TS_STOPPED}}) {
+    MultiTrkLength = 44100 * 4;
+    PreloadWaitFlag = 1;
+    // A click of the left button is not an answer.
+    PostMessage(hWndMain, WM_LBUTTONDOWN, 0, 0);
+    PostMessage(hWndMain, c.message, 0, 0);
+    EXPECT_EQ(StartMultiTrackSyncRecord(), c.result) << c.message;
+    EXPECT_EQ(TransportState, c.state) << c.message;
+    EXPECT_EQ(hWndMessage, 0) << "the popup is closed";
+    EXPECT_EQ(PcmActiveFlag, c.state == TS_STOPPED ? 0 : 1);
+    StopTransport();
+    EXPECT_EQ(hWaveIn, 0);
+  }
+}
+
+TEST_F(RecordTransportTest, TriggerModeArmsTheRecordingInsteadOfStartingTheCard) {
+  SmpteTriggerFlag = 1;
+  nCommandLockFlag = 1;  // as the record window holds it
+  StartRecord();
+  EXPECT_EQ(TransportState, TS_RECORD);
+  EXPECT_EQ(SmpteTriggerRequest, 1);
+  EXPECT_EQ(PcmActiveFlag, 0) << "the card waits for the trigger time";
+  EXPECT_EQ(nCommandLockFlag, 1) << "the record window keeps the session until the start";
+  SmpteTriggerFlag = 0;
+  StopTransport();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
 }
 
 class RecordLowDiskTest : public RecordTransportTest {
