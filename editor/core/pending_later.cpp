@@ -1,4 +1,6 @@
 #include "core/pending_later.h"
+#include "core/recordtransport.h"
+#include "core/recordwindow.h"
 #include "core/transport.h"
 #include "core/windowprocs.h"
 
@@ -87,7 +89,11 @@ void CueMultiTrackPlay() {}
 // Until multitrack play is built its stop is the plain one: the card stopped, the play device
 // released.
 uint16_t StopMultiTrackPlay() {
-  if (LeaveTransportState(TS_MULTITRACK)) ReleaseTransportCard(TS_MULTITRACK);
+  if (!LeaveTransportState(TS_MULTITRACK)) return 0;
+  ReleaseTransportCard(TS_MULTITRACK);
+  for (const int id : {kRecReadyButton, kRecRecordButton, kRecMuteButton, kRecPlayButton}) EnableRecordButton(id, true);
+  if (!nSyncRecordOffFlag) EnableRecordButton(kRecSyncButton, true);
+  if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
   return 0;
 }
 void ArmSmpteTriggerPlay() {}

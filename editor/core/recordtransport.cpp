@@ -111,6 +111,15 @@ void EnableAfterRecordPass() {
   if (!nSyncRecordOffFlag) EnableRecordButton(kRecSyncButton, true);
 }
 
+// What a Rec Ready pass leaves when it ends without recording: the input off, the display dark.
+void EndRecordReadyDisplay() {
+  CardRecordInputOff();
+  SetRecordIndicators(RecordLook::Off);
+  ResetVuMeters();
+  ReleaseRecordBlocks();
+  if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
+}
+
 uint16_t StopRecordForFailure() {
   StopTransport();
   return TICK_RECORDSTOPPED;
@@ -147,24 +156,21 @@ uint16_t WaitForPreloadKey() {
   lstrcpy(szMessageText, kPreloadCompleteText);
   MessageLength = static_cast<uint16_t>(lstrlen(szMessageText));
   CreateMessageWindow(kPreloadPopupWidth, kPreloadPopupHeight);
+  // Only the answers are taken from the queue; everything else waits behind the popup.
   uint16_t result = 0;
   MSG msg;
   for (;;) {
-    if (!GetMessage(&msg, 0, 0, 0)) {
-      // The session is ending: the quit goes back to the main loop, and the start is cancelled.
-      PostQuitMessage(static_cast<int>(msg.wParam));
+    if (PeekMessage(&msg, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) break;
+    if (PeekMessage(&msg, 0, WM_RBUTTONDOWN, WM_RBUTTONDOWN, PM_REMOVE) ||
+        PeekMessage(&msg, 0, WM_NCRBUTTONDOWN, WM_NCRBUTTONDOWN, PM_REMOVE)) {
       result = 1;
       break;
     }
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) break;
-    if (msg.message == WM_RBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN) {
+    // The session is ending: the start is cancelled and the quit stays for the main loop.
+    if (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
       result = 1;
       break;
     }
-    // Other input waits with the popup; painting and timers go on.
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
-    if (msg.message == WM_KEYUP || msg.message == WM_CHAR || msg.message == WM_SYSKEYUP) continue;
-    DispatchMessage(&msg);
   }
   DestroyMessageWindow();
   return result;
@@ -301,11 +307,7 @@ uint16_t StartRecordReady() {
 
 uint16_t StopRecordReady() {
   if (!LeaveTransportState(TS_RECREADY)) return 0;
-  CardRecordInputOff();
-  SetRecordIndicators(RecordLook::Off);
-  ResetVuMeters();
-  ReleaseRecordBlocks();
-  if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
+  EndRecordReadyDisplay();
   CardCloseRecordDevice();
   return 0;
 }
@@ -351,6 +353,7 @@ uint16_t StartMultiTrackSyncRecord() {
   if (!SoundCardAccessFlag) {
     CardMessage(kAccessDeniedText);
     // Nothing of the take's state changed; the record device is let go with the card.
+    if (state == TS_RECREADY) EndRecordReadyDisplay();
     CardCloseRecordDevice();
     if (MonitorFlag) StartRecordReady();
     return 0;

@@ -35,7 +35,7 @@ extern uint32_t SyncRecCursorPos;
 constexpr uint16_t kRecordStopSecs = 30;
 constexpr const char kPreloadCompleteText[] =
     "MultiTrack Preload Complete!\n\nPress Any Key To Begin Playback!\nOr Press The Right Mouse Button To Cancel!";
-constexpr int16_t kPreloadPopupWidth = 400, kPreloadPopupHeight = 120;
+constexpr int16_t kPreloadPopupWidth = 400, kPreloadPopupHeight = 100;
 constexpr const char kRecordShutdownText[] = "Record Auto Shutdown!\nLess Than 30 Secs On Drive!";
 
 // The take's peak file offset for a take position: one 4-byte entry per 1,024 bytes.

@@ -359,11 +359,14 @@ TEST_F(RecordTransportTest, PreloadQuestionGoesOnWithAKeyAndCancelsWithTheRightB
   };
   for (const Case c : {Case{WM_KEYDOWN, 0, TS_MULTITRACKREC}, Case{WM_RBUTTONDOWN, 1, TS_STOPPED},
                        Case{WM_NCRBUTTONDOWN, 1, TS_STOPPED}}) {
+    // What the devices posted meanwhile goes first, as the main loop would have taken it.
+    MSG pending;
+    while (PeekMessage(&pending, 0, 0, 0, PM_REMOVE)) DispatchMessage(&pending);
     MultiTrkLength = 44100 * 4;
     PreloadWaitFlag = 1;
     // A click of the left button is not an answer.
     PostMessage(hWndMain, WM_LBUTTONDOWN, 0, 0);
-    PostMessage(hWndMain, c.message, 0, 0);
+    ASSERT_TRUE(PostMessage(hWndMain, c.message, 0, 0)) << c.message;
     EXPECT_EQ(StartMultiTrackSyncRecord(), c.result) << c.message;
     EXPECT_EQ(TransportState, c.state) << c.message;
     EXPECT_EQ(hWndMessage, 0) << "the popup is closed";
