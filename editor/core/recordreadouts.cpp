@@ -6,13 +6,17 @@
 #include "cards/backend.h"
 #include "cards/cardcaps.h"
 #include "core/mainwnd.h"
+#include "core/pending_later.h"
 #include "core/popupclass.h"
 #include "core/recordtransport.h"
 #include "core/remoterecordview.h"
 #include "core/startup.h"
+#include "core/timedisplay.h"
 #include "core/transport.h"
 #include "dos.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -22,10 +26,43 @@ int32_t RecordSecsShown = -1;
 int32_t RecordFramesShown = -1;
 int32_t PeakMaxShown = -1;
 
-struct INDICATORRECT {
+struct BOXRECT {
   int16_t left, top, right, bottom;
 };
-constexpr INDICATORRECT kIndicators[] = {{78, 94, 106, 102}, {224, 94, 252, 102}};
+constexpr BOXRECT kIndicators[] = {{78, 94, 106, 102}, {224, 94, 252, 102}};
+constexpr BOXRECT kClipLamps[] = {{106, 20, 114, 24}, {249, 20, 257, 24}};
+
+// A paint of part of the dial asked for one of all of it.
+bool DialRepaintAsked = false;
+
+// What is on the meters: no needle until the first paint draws them at rest.
+std::array<POINT, 2> VuTips = {kVuNeedles[0].pivot, kVuNeedles[1].pivot};
+
+void FillBox(const BOXRECT& r, HBRUSH brush) {
+  RECT rc{r.left, r.top, r.right, r.bottom};
+  FillRect(RecordDC, &rc, brush);
+}
+
+// The lift of a tip d pixels up the scale, so that the tip follows the arc of the dial.
+int16_t RiseOf(int d) { return d < 32 ? 0 : d < 56 ? 6 : d < 72 ? 12 : d < 96 ? 6 : 0; }
+
+POINT TipOf(const VUNEEDLE& needle, int d) {
+  return POINT{static_cast<int16_t>(needle.rest.x + d), static_cast<int16_t>(needle.rest.y - RiseOf(d))};
+}
+
+// The needles are inverted lines (the DC's R2_NOT): drawing one again takes it off the dial.
+void InvertNeedle(const VUNEEDLE& needle, POINT tip) {
+  MoveTo(RecordDC, needle.pivot.x, needle.pivot.y);
+  LineTo(RecordDC, tip.x, tip.y);
+}
+
+void MoveNeedle(size_t channel, POINT tip) {
+  if (RecordDC) {
+    InvertNeedle(kVuNeedles[channel], VuTips[channel]);
+    InvertNeedle(kVuNeedles[channel], tip);
+  }
+  VuTips[channel] = tip;
+}
 
 HBRUSH BrushOf(RecordLook look) {
   switch (look) {
@@ -68,10 +105,7 @@ void DrawPeakReadout() {
 void SetRecordIndicators(RecordLook look) {
   RecIndicatorLook = look;
   if (!RecordDC) return;
-  for (const INDICATORRECT& r : kIndicators) {
-    RECT rc{r.left, r.top, r.right, r.bottom};
-    FillRect(RecordDC, &rc, BrushOf(look));
-  }
+  for (const BOXRECT& r : kIndicators) FillBox(r, BrushOf(look));
 }
 
 void SetRecordTextColor(COLORREF color) {
@@ -112,13 +146,27 @@ void DrawRecordTimes() {
   if (PeakMax != PeakMaxShown) DrawPeakReadout();
 }
 
+POINT VuNeedleTip(int channel) { return VuTips[channel == 1 ? 1 : 0]; }
+
 void ResetVuMeters() {
+  for (size_t ch = 0; ch < VuTips.size(); ++ch) MoveNeedle(ch, kVuNeedles[ch].rest);
   VuLeftLevel = VuRightLevel = PeakMax = 0;
+  if (RecordDC)
+    for (const BOXRECT& lamp : kClipLamps) FillBox(lamp, hBrushBlack);
   DrawPeakReadout();
 }
 
+void ParkVuNeedles() { VuTips = {kVuNeedles[0].pivot, kVuNeedles[1].pivot}; }
+
 void DrawVuMeters() {
-  // The needles need the meter bitmap's window; the levels are what the take is metered by.
+  const std::array<uint16_t, 2> levels = {VuLeftLevel, VuRightLevel};
+  for (size_t ch = 0; ch < levels.size(); ++ch) {
+    const int d = std::min(levels[ch] / 256, 127);
+    const POINT tip = TipOf(kVuNeedles[ch], d);
+    if (tip.x != VuTips[ch].x) MoveNeedle(ch, tip);
+    // A lamp once lit stays lit until the meters are reset.
+    if (d >= 127 && RecordDC) FillBox(kClipLamps[ch], hBrushRed);
+  }
   if (PeakMax != PeakMaxShown) DrawPeakReadout();
 }
 
@@ -161,21 +209,35 @@ void CloseRecordOverrun() {
   hWndWarning = 0;
 }
 
-
 void PaintRecordWindow(HDC hdc) {
   if (hVuBit) {
-    HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, hVuBit);
     BITMAP bm;
     GetObject(hVuBit, sizeof bm, &bm);
-    BitBlt(hdc, 8, 10, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    // The needles are inverted over the dial, so a paint that renews only part of the dial would
+    // leave the rest of an old needle to be inverted again: the whole dial is painted afresh by
+    // the next paint. Asked once only, as a dial partly off the screen is never whole.
+    const RECT dial{kVuBitX, kVuBitY, static_cast<int16_t>(kVuBitX + bm.bmWidth),
+                    static_cast<int16_t>(kVuBitY + bm.bmHeight)};
+    RECT box, part;
+    GetClipBox(hdc, &box);
+    const bool partial = IntersectRect(&part, &box, &dial) && !EqualRect(&part, &dial);
+    if (partial && !DialRepaintAsked) InvalidateRect(hWndRecord, &dial, FALSE);
+    DialRepaintAsked = partial && !DialRepaintAsked;
+    HDC mem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(mem, hVuBit);
+    BitBlt(hdc, kVuBitX, kVuBitY, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
   }
+  ParkVuNeedles();
   ResetVuMeters();
+  // The card's settings are always shown in green, whatever the readouts' colour.
+  if (RecordDC) SetTextColor(RecordDC, RecTextColorReady);
   CardPaintRecordSettings();
+  if (RecordDC) SetTextColor(RecordDC, RecTextColor);
   SetRecordIndicators(RecIndicatorLook);
+  TimeDisplayPos = MultiTrkCursor;
+  ShowCurrentTime();
   SetRecordTextColor(RecTextColor);
   if (nRecordWindowFlag) DrawRecordTimes();
 }
-

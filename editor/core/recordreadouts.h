@@ -20,9 +20,23 @@ void PaintRecordWindow(HDC hdc);
 void SetRecordIndicators(RecordLook look);
 void SetRecordTextColor(COLORREF color);
 
+// The meters: each needle swings from its pivot, its tip d = level / 256 pixels right of the rest
+// tip and lifted on the way up the scale; a level of 32512 or more lights the clip lamp.
+struct VUNEEDLE {
+  POINT pivot;
+  POINT rest;
+};
+constexpr VUNEEDLE kVuNeedles[2] = {{{91, 80}, {27, 58}}, {{236, 80}, {172, 58}}};
+constexpr int16_t kVuBitX = 8, kVuBitY = 10;
+// The tip of a needle (0 left, 1 right) as last drawn.
+POINT VuNeedleTip(int channel);
+
 void ComputeFreeRecordTime();
 void DrawRecordTimes();
 void ResetVuMeters();
+// Both needle tips at their pivots, so the next ResetVuMeters draws only the needles at rest
+// (after the meter bitmap was copied over the old needles).
+void ParkVuNeedles();
 void DrawVuMeters();
 void ShowRecordOverrun();
 void CloseRecordOverrun();

@@ -502,7 +502,12 @@ uint16_t ReadTakeSlot(uint8_t* lpSlot) {
   return n;
 }
 
-uint16_t FillTakeRing(uint16_t slots) { return FillSlotsFromHead(slots, ReadTakeSlot); }
+uint16_t FillTakeRing(uint16_t slots) {
+  // Until the refilled slots are heard every slot shows the new position.
+  QueuedFilePos = TakeQueuedPos;
+  FifoPosTable.fill(TakeQueuedPos);
+  return FillSlotsFromHead(slots, ReadTakeSlot);
+}
 
 uint16_t TakePlaybackCallback() { return PlayTick(ReadTakeSlot, ShowTakePosition); }
 

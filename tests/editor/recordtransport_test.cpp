@@ -25,6 +25,8 @@
 #include "win.h"
 #include "pattern_wav.h"
 
+#include "wave_session.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,10 +92,7 @@ class RecordTransportTest : public ::testing::Test {
     hInstMain = vyr::kernel::ProgramInstance();
     vyr::harness::PushAnswer("OK");
     ASSERT_EQ(InitializeProc(), InitOk);
-    Prefs.WaveOutDevice = 0;
-    Prefs.WaveInDevice = 0;
-    CardShutdown();
-    ASSERT_EQ(CardInitialize(), 0);
+    ASSERT_TRUE(ChooseWaveDevices());
     DosSelectDrive(static_cast<UINT>(drive - 'A'));
     DosMakeDirectory(folder_.c_str());
     ASSERT_EQ(DosChangeDirectory(folder_.c_str()), 0u);
@@ -143,19 +142,7 @@ class RecordTransportTest : public ::testing::Test {
     return bytes;
   }
 
-  // The main loop while a transport runs: messages first, the transport on each idle pass.
-  static void RunFor(Nanos span) {
-    const Nanos end = vyr::machine::Now() + span;
-    MSG msg;
-    while (PcmActiveFlag && vyr::machine::Now() < end) {
-      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      } else {
-        ServiceTransport();
-      }
-    }
-  }
+  static void RunFor(Nanos span) { RunTransportFor(span); }
 
   std::vector<uint8_t> FinishedTake() {
     CloseTake();

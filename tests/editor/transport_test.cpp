@@ -20,6 +20,8 @@
 
 #include "pattern_wav.h"
 
+#include "wave_session.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,28 +92,13 @@ class TransportTest : public ::testing::Test {
     // A first start has no device chosen; the setup window's OK then restarts the card.
     vyr::harness::PushAnswer("OK");
     ASSERT_EQ(InitializeProc(), InitOk);
-    Prefs.WaveOutDevice = 0;
-    Prefs.WaveInDevice = 0;
-    CardShutdown();
-    ASSERT_EQ(CardInitialize(), 0);
+    ASSERT_TRUE(ChooseWaveDevices());
     vyr::harness::ClearEventLines();
     gFillsAboveThreshold = 0;
   }
   void TearDown() override { ShutdownProc(); }
 
-  // The main loop: messages first, the transport on every pass that finds none.
-  static void RunWhileActive(vyr::machine::Nanos limit = 120 * vyr::machine::kSecond) {
-    const vyr::machine::Nanos end = vyr::machine::Now() + limit;
-    MSG msg;
-    while (PcmActiveFlag && vyr::machine::Now() < end) {
-      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      } else {
-        ServiceTransport();
-      }
-    }
-  }
+  static void RunWhileActive(vyr::machine::Nanos limit = 120 * vyr::machine::kSecond) { RunTransportFor(limit); }
 
   std::vector<uint8_t> Captured() const {
     auto file = ReadBytes(out_);

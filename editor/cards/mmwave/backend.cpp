@@ -4,6 +4,7 @@
 #include "cards/backend.h"
 
 #include "cards/cardcaps.h"
+#include "cards/cardrecord.h"
 #include "cards/mmwave/mmwave.h"
 #include "core/pending.h"
 #include "core/preferences.h"
@@ -102,6 +103,30 @@ void ResubmitMarkedPlayHeader() {
     return;
   }
 }
+
+// A relocation refills the ring with the device stopped: the library takes no header, the
+// driver gives every header back, and their stale completions are dropped before the queue
+// hands them over. The first headers then take the refilled slots, and the device goes on.
+void StopForRelocation() {
+  ISRCLEARPCMACTIVEFLAG();
+  waveOutReset(hWaveOut);
+  DropPendingDone(MM_WOM_DONE);
+  waveOutPause(hWaveOut);
+}
+
+void ResumeAfterRelocation() {
+  ISRSETPCMACTIVEFLAG();
+  for (uint16_t i = 0; i < PlayLatencyBlocks && i < WaveHeaderCount; ++i) {
+    WAVEHDR* h = PtrPlayWaveHdr[i];
+    if (!h) continue;
+    h->dwUser = 0;
+    ISRDRIVERCALLBACK(hWaveOut, MM_WOM_DONE, 0, HeaderParam(h), 0);
+  }
+  ISRGETPLAYSTATUS();
+  waveOutRestart(hWaveOut);
+}
+
+const RELOCATEFRAME kRelocateFrame = {StopForRelocation, ResumeAfterRelocation};
 
 }  // namespace
 
@@ -318,14 +343,18 @@ void CardSetRecordLevel() {
 }
 
 void CardMonitorOn() {
-  if (OutChosen()) MonitorFlag = 1;
+  if (!OutChosen()) return;
+  MonitorFlag = 1;
+  SetMonitorButtonText();
 }
 
 void CardMonitorOff() {
-  if (OutChosen()) MonitorFlag = 0;
+  if (!OutChosen()) return;
+  MonitorFlag = 0;
+  SetMonitorButtonText();
 }
 
-void CardRefreshMonitor() { }
+void CardRefreshMonitor() { CardRecordRefreshMonitor(); }
 
 void CardUnmutePlayOutput() {
   if (!OutChosen() || nPlayOutputFlag == 1) return;
@@ -334,15 +363,9 @@ void CardUnmutePlayOutput() {
 }
 
 void CardMutePlayOutput() { }
-void CardRunInputMixer() { }
+void CardRunInputMixer() { CardRecordRunInputMixer(CardBuildMM); }
 
-void CardCloseInputMixer() {
-  if (!hWndInputMixer) return;
-  SendMessage(hWndInputMixer, WM_DESTROY, 0, 0);
-  hWndInputMixer = 0;
-  StopTransport();
-  CardInitMixer();
-}
+void CardCloseInputMixer() { CardRecordCloseInputMixer(CardBuildMM); }
 
 void CardPreparePlayBuffers() { }
 
@@ -355,11 +378,11 @@ uint16_t CardPrepareRecord() {
 void CardPollStatus() { }
 void CardGetBufferStatus() { BufferStatus = ISRGETBUFFSTATUS(); }
 void CardReadDmaPosition() { }
-void CardRelocatePlay() { }
-void CardRelocateTakePlay() { }
-void CardRelocateLoopPlay() { }
-void CardUpdatePeakMeters() { }
-void CardScanBufferPeaks(const uint8_t*) { }
+void CardRelocatePlay() { CardRecordRelocatePlay(CardBuildMM); }
+void CardRelocateTakePlay() { CardRecordRelocateTakePlay(&kRelocateFrame); }
+void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(&kRelocateFrame); }
+void CardUpdatePeakMeters() { CardRecordUpdatePeakMeters(); }
+void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
 void CardCreateSetupWindow() { }
 void CardDestroySetupWindow() { }
 void CardPaintSetupWindow(HDC) { }
@@ -369,10 +392,10 @@ void CardNextBoardAddress() { }
 void CardNextMemoryBase() { }
 void CardToggleDmaCascade() { }
 void CardNextRecordInput() { }
-void CardNextSampleRate() { }
-void CardUpdateRecordButtons() { }
-void CardPaintRecordSettings() { }
-void CardResetRecordMeters() { }
-uint16_t CardSetSampleRate(uint16_t) { return 0; }
-void CardNextConvertRateIn() { }
-void CardNextConvertRateOut() { }
+void CardNextSampleRate() { CardRecordNextSampleRate(CardBuildMM); }
+void CardUpdateRecordButtons() { CardRecordUpdateButtons(CardBuildMM); }
+void CardPaintRecordSettings() { CardRecordPaintSettings(CardBuildMM); }
+void CardResetRecordMeters() { CardRecordResetMeters(CardBuildMM); }
+uint16_t CardSetSampleRate(uint16_t rate) { return CardRecordSetSampleRate(CardBuildMM, rate); }
+void CardNextConvertRateIn() { CardRecordNextConvertRate(CardBuildMM, ConvertRateIn, kConvRateInButton); }
+void CardNextConvertRateOut() { CardRecordNextConvertRate(CardBuildMM, ConvertRateOut, kConvRateOutButton); }

@@ -4,6 +4,7 @@
 #include "cards/backend.h"
 
 #include "cards/cardbuild.h"
+#include "cards/cardrecord.h"
 #include "core/pending.h"
 #include "vyrisr.h"
 
@@ -48,11 +49,11 @@ void CardRecordInputOff() { }
 void CardSetRecordLevel() { }
 void CardMonitorOn() { }
 void CardMonitorOff() { }
-void CardRefreshMonitor() { }
+void CardRefreshMonitor() { CardRecordRefreshMonitor(); }
 void CardUnmutePlayOutput() { }
 void CardMutePlayOutput() { }
-void CardRunInputMixer() { }
-void CardCloseInputMixer() { }
+void CardRunInputMixer() { CardRecordRunInputMixer(kBuild); }
+void CardCloseInputMixer() { CardRecordCloseInputMixer(kBuild); }
 void CardPreparePlayBuffers() { CardBuildPreparePlayBuffers(); }
 uint16_t CardPrepareRecord() {
   CardRecordInputOn();
@@ -62,11 +63,11 @@ uint16_t CardPrepareRecord() {
 void CardPollStatus() { }
 void CardGetBufferStatus() { BufferStatus = ISRGETBUFFSTATUS(); }
 void CardReadDmaPosition() { }
-void CardRelocatePlay() { }
-void CardRelocateTakePlay() { }
-void CardRelocateLoopPlay() { }
-void CardUpdatePeakMeters() { }
-void CardScanBufferPeaks(const uint8_t*) { }
+void CardRelocatePlay() { CardRecordRelocatePlay(kBuild); }
+void CardRelocateTakePlay() { CardRecordRelocateTakePlay(nullptr); }
+void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(nullptr); }
+void CardUpdatePeakMeters() { CardRecordUpdatePeakMeters(); }
+void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
 void CardCreateSetupWindow() { }
 void CardDestroySetupWindow() { }
 void CardPaintSetupWindow(HDC) { }
@@ -75,11 +76,11 @@ void CardNextDmaChannel() { }
 void CardNextBoardAddress() { }
 void CardNextMemoryBase() { }
 void CardToggleDmaCascade() { }
-void CardNextRecordInput() { }
-void CardNextSampleRate() { }
-void CardUpdateRecordButtons() { }
-void CardPaintRecordSettings() { }
-void CardResetRecordMeters() { }
-uint16_t CardSetSampleRate(uint16_t) { return 0; }
-void CardNextConvertRateIn() { }
-void CardNextConvertRateOut() { }
+void CardNextRecordInput() { CardRecordNextInput(kBuild); }
+void CardNextSampleRate() { CardRecordNextSampleRate(kBuild); }
+void CardUpdateRecordButtons() { CardRecordUpdateButtons(kBuild); }
+void CardPaintRecordSettings() { CardRecordPaintSettings(kBuild); }
+void CardResetRecordMeters() { CardRecordResetMeters(kBuild); }
+uint16_t CardSetSampleRate(uint16_t rate) { return CardRecordSetSampleRate(kBuild, rate); }
+void CardNextConvertRateIn() { CardRecordNextConvertRate(kBuild, ConvertRateIn, kConvRateInButton); }
+void CardNextConvertRateOut() { CardRecordNextConvertRate(kBuild, ConvertRateOut, kConvRateOutButton); }

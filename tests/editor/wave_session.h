@@ -1,0 +1,32 @@
+// What the tests that run the MultiMedia card share: its wave devices chosen, and the program's
+// main loop while a transport runs.
+#pragma once
+
+#include "cards/backend.h"
+#include "core/preferences.h"
+#include "core/transport.h"
+#include "machine/clock.h"
+#include "win.h"
+
+// The card started again with the first wave devices chosen, as saved preferences would have it.
+inline bool ChooseWaveDevices() {
+  Prefs.WaveOutDevice = 0;
+  Prefs.WaveInDevice = 0;
+  CardShutdown();
+  return CardInitialize() == 0;
+}
+
+// Messages first, the transport on every idle pass, until the transport stops or `span` of
+// machine time has passed.
+inline void RunTransportFor(vyr::machine::Nanos span) {
+  const vyr::machine::Nanos end = vyr::machine::Now() + span;
+  MSG msg{};
+  while (PcmActiveFlag && vyr::machine::Now() < end) {
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    } else {
+      ServiceTransport();
+    }
+  }
+}
