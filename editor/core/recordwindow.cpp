@@ -12,6 +12,7 @@
 #include "core/remoterecordview.h"
 #include "core/sounddata.h"
 #include "core/soundfile.h"
+#include "core/soundheader.h"
 #include "core/startup.h"
 #include "core/timedisplay.h"
 #include "core/transport.h"
@@ -34,6 +35,7 @@ char szRecordPeakName[128] = "";
 uint32_t TakeQueuedPos = 0;
 uint16_t nRecPosTrackFlag = 0;
 uint16_t nTakeRateLockFlag = 0;
+uint16_t nTakeHeaderReserved = 0;
 uint32_t TakePlayPos = 0;
 uint16_t RecordSecsAvail = 0;
 HWND hWndWarning = 0;
@@ -127,6 +129,30 @@ void SetRecordPos(uint32_t pos, int16_t thumb) {
   DrawRecordTimes();
 }
 
+// A new take gets room for its header before any audio, so that the header written at the exit
+// covers none of the recording. Only the formats whose header the exit writes.
+void ReserveTakeHeader() {
+  nTakeHeaderReserved = 0;
+  uint8_t bytes[kWaveFileHeaderBytes];
+  UINT count = 0;
+  if (lstrcmpi(szAppendExt, ".wav") == 0) {
+    BuildWaveHeader(bytes, SampleRate, kWaveFileHeaderBytes);
+    count = kWaveFileHeaderBytes;
+  } else if (lstrcmpi(szAppendExt, ".snd") == 0) {
+    BuildSndHeader(bytes, SampleRate);
+    count = kSndFileHeaderBytes;
+  }
+  if (!count) return;
+  _llseek(HandleRecordFile, 0, 0);
+  if (_lwrite(HandleRecordFile, reinterpret_cast<LPCSTR>(bytes), count) != count) {
+    // No room even for the header: the take stays headerless until its exit, as before.
+    _llseek(HandleRecordFile, 0, 0);
+    return;
+  }
+  RecordHeaderSize = static_cast<uint16_t>(count);
+  nTakeHeaderReserved = 1;
+}
+
 void CloseTakeFiles() {
   if (HandleRecordFile) _lclose(HandleRecordFile);
   if (HandleRecordPeakFile) _lclose(HandleRecordPeakFile);
@@ -153,7 +179,11 @@ void ExitRecordWindow(TakeExit how) {
   StopTransport();
   CardUnmutePlayOutput();
   CloseRecordWindow();
-  if (how != TakeExit::Delete) WriteSoundFileHeader(HandleRecordFile);
+  if (how != TakeExit::Delete && HandleRecordFile) {
+    // The reserved header is only a placeholder: the real one is built as for a headerless take.
+    if (nTakeHeaderReserved) RecordHeaderSize = 0;
+    WriteSoundFileHeader(HandleRecordFile);
+  }
   CloseTakeFiles();
   if (how == TakeExit::Delete) {
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -180,6 +210,7 @@ void Retake() {
   RecordHeaderSize = 0;
   nTakeRateLockFlag = 0;
   RecordPos = RecordLength = 0;
+  if (HandleRecordFile) ReserveTakeHeader();
   ComputeFreeRecordTime();
 }
 
@@ -335,8 +366,11 @@ bool OpenTakeFiles(const char* path) {
     CloseTakeFiles();
     return false;
   }
+  nTakeHeaderReserved = 0;
+  if (header == 0 && _llseek(HandleRecordFile, 0, 2) == 0) ReserveTakeHeader();
   const LONG size = _llseek(HandleRecordFile, 0, 2);
-  RecordPos = RecordLength = size > header ? static_cast<uint32_t>(size - header) & FrameAlignMask : 0;
+  const uint16_t start = RecordHeaderSize;
+  RecordPos = RecordLength = size > start ? static_cast<uint32_t>(size - start) & FrameAlignMask : 0;
   return true;
 }
 

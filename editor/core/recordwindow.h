@@ -47,6 +47,8 @@ extern uint32_t TakeQueuedPos;
 extern uint16_t nRecPosTrackFlag;
 
 extern uint16_t nTakeRateLockFlag;
+// The take was new: the header at its start is a placeholder the exit writes again.
+extern uint16_t nTakeHeaderReserved;
 extern uint32_t TakePlayPos;
 extern uint16_t RecordSecsAvail;
 extern HWND hWndWarning;  // the overrun warning, 0 while closed

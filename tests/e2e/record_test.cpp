@@ -105,31 +105,27 @@ TEST(RecordSoundFile, TakeIsRecordedPlayedBackAndKeptAsTheSoundFile) {
   const std::string take_path = FindNamed(run.DriveC(""), "take.wav");
   ASSERT_FALSE(take_path.empty()) << "no take on drive C:";
   const auto take = ReadBytes(take_path);
-  const uint32_t size = static_cast<uint32_t>(take.size());
-  ASSERT_GT(size, 2u * 49152) << "more than one write-behind block was recorded";
-  EXPECT_EQ(size % 4, 0u);
-  // A new take is recorded from offset 0; the header is written over its first frames at the exit.
-  const auto header = WaveHeader(kRecordRate, size - kWavHeaderBytes);
+  ASSERT_GT(take.size(), kWavHeaderBytes + 2u * 49152) << "more than one write-behind block was recorded";
+  const uint32_t data = static_cast<uint32_t>(take.size()) - kWavHeaderBytes;
+  EXPECT_EQ(data % 4, 0u);
+  // The header sits in front of the recording: none of the recorded frames is lost to it.
+  const auto header = WaveHeader(kRecordRate, data);
   EXPECT_TRUE(std::equal(header.begin(), header.end(), take.begin())) << "the take's WAV header does not describe it";
   const auto runs = RunsOf(take, kWavHeaderBytes);
   ASSERT_EQ(runs.size(), 1u) << "the take is not one pass of the input";
-  EXPECT_EQ(runs[0].first, kWavHeaderBytes / 4 + 1) << "the pass does not begin at the input's first frame";
+  EXPECT_EQ(runs[0].first, 1u) << "the pass does not begin at the input's first frame";
 
   const std::string peak_path = FindNamed(run.DriveC(""), "take.wPD");
   ASSERT_FALSE(peak_path.empty()) << "no peak file";
-  EXPECT_EQ(fs::file_size(peak_path), size / kPeakGroupBytes * kPeakEntryBytes);
+  EXPECT_EQ(fs::file_size(peak_path), data / kPeakGroupBytes * kPeakEntryBytes);
 
   // Take playback from the start: every recorded frame, in order, then silence.
   const auto played = ReadBytes(run.Capture());
-  ASSERT_GE(played.size(), 44u + size) << "the take was not played to its end";
+  ASSERT_GE(played.size(), 44u + data) << "the take was not played to its end";
   EXPECT_EQ(Le32(played, 24), kRecordRate);
-  const auto played_runs = RunsOf(played, 44);
-  ASSERT_FALSE(played_runs.empty());
-  EXPECT_EQ(played_runs[0].first, 1u);
-  EXPECT_EQ(played_runs[0].frames, size / 4) << "what was played is not the take";
-  EXPECT_TRUE(
-      std::equal(played.begin() + 44 + kWavHeaderBytes, played.begin() + 44 + size, take.begin() + kWavHeaderBytes));
-  EXPECT_TRUE(std::all_of(played.begin() + 44 + size, played.end(), [](uint8_t b) { return b == 0; }))
+  EXPECT_TRUE(std::equal(played.begin() + 44, played.begin() + 44 + data, take.begin() + kWavHeaderBytes))
+      << "what was played is not the take";
+  EXPECT_TRUE(std::all_of(played.begin() + 44 + data, played.end(), [](uint8_t b) { return b == 0; }))
       << "the playback went on past the take's end";
 
   // The views name the take until the program ends.

@@ -30,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +73,10 @@ class RecordTransportTest : public ::testing::Test {
 
   void Prepare(char drive, std::optional<uint64_t> roomLeft) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = std::string(1, drive) + ":\\RT" + name.substr(0, 6);
+    // A folder of the test's own, as tests run side by side on the shared drive C:.
+    char unique[8];
+    std::snprintf(unique, sizeof unique, "%06zX", std::hash<std::string>{}(name) & 0xFFFFFF);
+    folder_ = std::string(1, drive) + ":\\RT" + unique;
     const char* tmp = std::getenv("VYR_TEST_TMP");
     fs::create_directories(std::string(tmp ? tmp : "/tmp") + "/record");
     input_ = std::string(tmp ? tmp : "/tmp") + "/record/" + name + "-in.wav";
@@ -290,7 +295,7 @@ TEST_F(RecordTransportTest, NoStartWithoutATake) {
   EXPECT_EQ(hWaveIn, 0);
 }
 
-TEST_F(RecordTransportTest, SyncRecordWithNothingToPlayChangesNothing) {
+TEST_F(RecordTransportTest, NothingToPlayRefusesSyncRecord) {
   MultiTrkLength = 0;
   SmpteTriggerRequest = 1;
   EXPECT_EQ(StartMultiTrackSyncRecord(), 1);
@@ -487,7 +492,32 @@ TEST_F(RecordWindowTest, TakeIsPlayedBackAndKeptAsTheSoundFile) {
   EXPECT_EQ(HandleRecordFile, 0);
   ASSERT_GT(HandleSoundFile, 0) << "the take is the current sound file";
   EXPECT_EQ(lstrcmpi(szSoundFileName, path_.c_str()), 0);
-  EXPECT_EQ(uint32_t{SoundHeaderSize} + SoundFileLength, recorded);
+  EXPECT_EQ(SoundHeaderSize, 44u);
+  EXPECT_EQ(SoundFileLength, recorded) << "the header is in front of every recorded frame";
+}
+
+TEST_F(RecordWindowTest, RetakeStartsAgainBehindAFreshHeader) {
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  ASSERT_EQ(nTakeRateLockFlag, 1) << "recorded data locks the rate";
+  vyr::harness::PushAnswer("OK");
+  Press(kRecRetakeButton);
+  EXPECT_EQ(RecordPos, 0u);
+  EXPECT_EQ(RecordLength, 0u);
+  EXPECT_EQ(nTakeRateLockFlag, 0) << "ReTake clears the rate lock";
+  EXPECT_EQ(RecordHeaderSize, 44u) << "the new take keeps room for its header";
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  const uint32_t recorded = RecordLength;
+  Press(kRecSaveButton);
+  const std::vector<uint8_t> file = ReadDosFile(path_.c_str());
+  ASSERT_EQ(file.size(), 44u + recorded);
+  EXPECT_EQ(GetLe32(&file[40]), recorded) << "the data chunk holds the second pass only";
+  const std::vector<TakeRun> runs = RunsOf(std::vector<uint8_t>(file.begin() + 44, file.end()));
+  ASSERT_EQ(runs.size(), 1u) << "the first pass is gone";
+  EXPECT_EQ(uint64_t{runs[0].frames} * 4, recorded);
 }
 
 TEST_F(RecordWindowTest, ExitDeleteAsksThenRemovesTakeAndPeakFile) {
