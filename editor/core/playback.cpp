@@ -49,10 +49,7 @@ uint16_t ReadInto(HFILE file, uint8_t* dest, uint16_t bytes) {
 // Bytes from `pos` up to `end`, 0 when `pos` already lies at or past it.
 uint32_t BytesUntil(uint32_t pos, uint32_t end) { return pos < end ? end - pos : 0; }
 
-void SeekSoundFile(uint32_t pos) {
-  _llseek(HandleSoundFile, static_cast<LONG>(uint32_t{SoundHeaderSize} + pos), 0);
-  nReadAheadResetFlag = 1;
-}
+void SeekSoundFile(uint32_t pos) { SeekBuffered(HandleSoundFile, SoundHeaderSize, pos); }
 
 void ShowHeardPosition(uint16_t, uint32_t pos) {
   PlayPos = pos;
@@ -68,10 +65,7 @@ uint16_t RegionAtEntry() {
   return SeqEntryRegion(PtrSeqEntry);
 }
 
-void SeekSequenceRegion() {
-  _llseek(HandleSeqRegionFile, static_cast<LONG>(uint32_t{SeqRegionHeaderSize} + SeqRegionPos), 0);
-  nReadAheadResetFlag = 1;
-}
+void SeekSequenceRegion() { SeekBuffered(HandleSeqRegionFile, SeqRegionHeaderSize, SeqRegionPos); }
 
 // Steps past the entry just played to the next playable region, counting each entry passed.
 // False when the sequence ends there (its end mark or a Break region).

@@ -158,6 +158,20 @@ void ResetVuMeters() {
 
 void ParkVuNeedles() { VuTips = {kVuNeedles[0].pivot, kVuNeedles[1].pivot}; }
 
+void RedrawVuDial(HDC dc) {
+  if (dc && hVuBit) {
+    BITMAP bm;
+    GetObject(hVuBit, sizeof bm, &bm);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, hVuBit);
+    BitBlt(dc, kVuBitX, kVuBitY, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+  ParkVuNeedles();
+  ResetVuMeters();
+}
+
 void DrawVuMeters() {
   const std::array<uint16_t, 2> levels = {VuLeftLevel, VuRightLevel};
   for (size_t ch = 0; ch < levels.size(); ++ch) {
@@ -186,10 +200,9 @@ void PaintRecordOverrun(HDC dc) {
 
 void ShowRecordOverrun() {
   const uint32_t perSec = uint32_t{BytesPerFrame} * SampleRate;
-  const uint32_t secs = perSec ? RecordPos / perSec : 0;
-  std::snprintf(szOverrunText, sizeof szOverrunText, "RECORD BUFFER OVERRUN AT %u:%02u:%02u ",
-                static_cast<unsigned>(secs / 3600), static_cast<unsigned>(secs / 60 % 60),
-                static_cast<unsigned>(secs % 60));
+  char at[16];
+  FormatHms(at, sizeof at, perSec ? RecordPos / perSec : 0);
+  std::snprintf(szOverrunText, sizeof szOverrunText, "RECORD BUFFER OVERRUN AT %s", at);
   if (!hWndWarning && hWndRecord) {
     AddPopupRoute(POPUPROUTE{&hWndWarning, PaintRecordOverrun, nullptr, false});
     RECT rc;
@@ -223,14 +236,8 @@ void PaintRecordWindow(HDC hdc) {
     const bool partial = IntersectRect(&part, &box, &dial) && !EqualRect(&part, &dial);
     if (partial && !DialRepaintAsked) InvalidateRect(hWndRecord, &dial, FALSE);
     DialRepaintAsked = partial && !DialRepaintAsked;
-    HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, hVuBit);
-    BitBlt(hdc, kVuBitX, kVuBitY, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
   }
-  ParkVuNeedles();
-  ResetVuMeters();
+  RedrawVuDial(hdc);
   // The card's settings are always shown in green, whatever the readouts' colour.
   if (RecordDC) SetTextColor(RecordDC, RecTextColorReady);
   CardPaintRecordSettings();

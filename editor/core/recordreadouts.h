@@ -37,6 +37,9 @@ void ResetVuMeters();
 // Both needle tips at their pivots, so the next ResetVuMeters draws only the needles at rest
 // (after the meter bitmap was copied over the old needles).
 void ParkVuNeedles();
+// The meter bitmap copied over the dial through `dc` (none when 0), then the needles at rest:
+// every old needle is gone, whatever was on the dial.
+void RedrawVuDial(HDC dc);
 void DrawVuMeters();
 void ShowRecordOverrun();
 void CloseRecordOverrun();

@@ -44,8 +44,7 @@ bool Recording(uint16_t state) { return state == TS_RECORD || state == TS_MULTIT
 
 uint16_t QueuedRecordSlots() {
   const uint16_t tail = ISRGETBUFFERRECTAIL();
-  const uint16_t head = ISRGETBUFFERRECHEAD();
-  return head >= tail ? static_cast<uint16_t>(head - tail) : static_cast<uint16_t>(head + FifoBlockCount - tail);
+  return SlotsBetween(tail, ISRGETBUFFERRECHEAD());
 }
 
 void SeekTakeToRecordPos() {
@@ -138,12 +137,8 @@ void ApplySmpteStartSkip() {
   }
 }
 
-// The card starts at once, or when the trigger time arrives; the generator is told to run.
-void StartOrArmCard(void (*arm)()) {
-  if (SmpteTriggerRequest) {
-    arm();
-    return;
-  }
+// The card runs, the generator is told to run, and the record window lets the session go.
+void StartCardNow() {
   StartTransportCard();
   if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
   nCommandLockFlag = 0;
@@ -208,7 +203,11 @@ uint16_t StartRecord() {
   EnterTransportState(TS_RECORD, RecordTick);
   ShowRecordActive();
   DrawRecordTimes();
-  StartOrArmCard(ArmSmpteTriggerRecord);
+  // In Trigger mode the card starts when the trigger time arrives.
+  if (SmpteTriggerRequest)
+    ArmSmpteTriggerRecord();
+  else
+    StartCardNow();
   return 0;
 }
 
@@ -388,7 +387,7 @@ uint16_t StartMultiTrackSyncRecord() {
       return 1;
     }
   }
-  StartOrArmCard(ArmSmpteTriggerPlay);
+  StartCardNow();
   return 0;
 }
 

@@ -134,14 +134,7 @@ void SetRecordPos(uint32_t pos, int16_t thumb) {
 void ReserveTakeHeader() {
   nTakeHeaderReserved = 0;
   uint8_t bytes[kWaveFileHeaderBytes];
-  UINT count = 0;
-  if (lstrcmpi(szAppendExt, ".wav") == 0) {
-    BuildWaveHeader(bytes, SampleRate, kWaveFileHeaderBytes);
-    count = kWaveFileHeaderBytes;
-  } else if (lstrcmpi(szAppendExt, ".snd") == 0) {
-    BuildSndHeader(bytes, SampleRate);
-    count = kSndFileHeaderBytes;
-  }
+  const UINT count = BuildNewFileHeader(bytes, kWaveFileHeaderBytes);
   if (!count) return;
   _llseek(HandleRecordFile, 0, 0);
   if (_lwrite(HandleRecordFile, reinterpret_cast<LPCSTR>(bytes), count) != count) {
@@ -521,8 +514,7 @@ uint16_t PlayTake() {
 }
 
 void PrimeTakePlayback() {
-  _llseek(HandleRecordFile, static_cast<LONG>(uint32_t{RecordHeaderSize} + RecordPos), 0);
-  nReadAheadResetFlag = 1;
+  SeekBuffered(HandleRecordFile, RecordHeaderSize, RecordPos);
   TakePlayPos = TakeQueuedPos = RecordPos;
   PreloadPlaySlots(RecordPos, PlayPreloadSlots(), ReadTakeSlot);
 }

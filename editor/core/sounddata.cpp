@@ -48,6 +48,11 @@ int32_t WriteSoundData(HFILE file, const void* buffer, uint16_t bytes) {
   return Result(_lwrite(file, reinterpret_cast<LPCSTR>(PtrMemLoBuff), bytes));
 }
 
+void SeekBuffered(HFILE file, uint16_t headerSize, uint32_t pos) {
+  _llseek(file, static_cast<LONG>(uint32_t{headerSize} + pos), 0);
+  nReadAheadResetFlag = 1;
+}
+
 int32_t ReadBuffered(HFILE file, void* buffer, uint16_t bytes) {
   auto* out = static_cast<uint8_t*>(buffer);
   int32_t delivered = 0;

@@ -29,3 +29,6 @@ int32_t WriteSoundData(HFILE file, const void* buffer, uint16_t bytes);
 // block: one DOS read per 60,000 bytes. Short only at the end of the file; kSoundIoFailed when a
 // refill failed.
 int32_t ReadBuffered(HFILE file, void* buffer, uint16_t bytes);
+// Moves a streamed file to `pos` of its sample data (after a header of `headerSize` bytes); the
+// next ReadBuffered reads from there.
+void SeekBuffered(HFILE file, uint16_t headerSize, uint32_t pos);

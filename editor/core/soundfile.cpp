@@ -126,25 +126,30 @@ uint16_t ReadSoundFileHeader(HFILE file) {
   return kSoundFileRefused;
 }
 
+uint16_t BuildNewFileHeader(uint8_t* out, uint32_t fileSize) {
+  if (lstrcmpi(szAppendExt, ".wav") == 0) {
+    BuildWaveHeader(out, SampleRate, fileSize);
+    return kWaveFileHeaderBytes;
+  }
+  if (lstrcmpi(szAppendExt, ".snd") == 0) {
+    BuildSndHeader(out, SampleRate);
+    return kSndFileHeaderBytes;
+  }
+  return 0;
+}
+
 void WriteSoundFileHeader(HFILE file) {
-  const bool wav = lstrcmpi(szAppendExt, ".wav") == 0;
-  const bool snd = lstrcmpi(szAppendExt, ".snd") == 0;
   const LONG size = FileSize(file);
   if (size == HFILE_ERROR) return;
   uint8_t bytes[kHeaderProbeBytes];
   if (RecordHeaderSize == 0) {
-    if (wav) {
-      BuildWaveHeader(bytes, SampleRate, static_cast<uint32_t>(size));
-    } else if (snd) {
-      BuildSndHeader(bytes, SampleRate);
-    } else {
-      return;
-    }
+    const uint16_t count = BuildNewFileHeader(bytes, static_cast<uint32_t>(size));
+    if (count == 0) return;
     _llseek(file, 0, 0);
-    _lwrite(file, reinterpret_cast<LPCSTR>(bytes), wav ? kWaveFileHeaderBytes : kSndFileHeaderBytes);
+    _lwrite(file, reinterpret_cast<LPCSTR>(bytes), count);
     return;
   }
-  if (!wav) return;
+  if (lstrcmpi(szAppendExt, ".wav") != 0) return;
   const uint16_t count = ReadProbe(file, bytes);
   const uint16_t data = FindWaveDataChunk(bytes, count);
   if (data == 0) return;  // nothing is written over a header that has no data chunk in reach

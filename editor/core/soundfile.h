@@ -28,6 +28,9 @@ constexpr uint16_t kSoundFileRefused = 0xFFFF;
 uint16_t ReadSoundFileHeader(HFILE file);
 // Writes the new header of a file just written, or refreshes the sizes of its WAVE header.
 void WriteSoundFileHeader(HFILE file);
+// The header szAppendExt gives a new file of `fileSize` bytes, built into `out` (room for 44
+// bytes); its length, or 0 for an extension that gets no header.
+uint16_t BuildNewFileHeader(uint8_t* out, uint32_t fileSize);
 // Opens szSoundFileName as the current sound file with its peak file (HandleSoundFile nonzero
 // on success).
 void OpenSoundFile();

@@ -65,13 +65,6 @@ namespace {
 
 uint16_t ModeOf(uint16_t state) { return state < TS_STATECOUNT ? TransportStates[state].mode : 0; }
 
-// Slots from `from` up to `to` around the ring.
-uint16_t SlotsBetween(uint16_t from, uint16_t to) {
-  return to >= from ? static_cast<uint16_t>(to - from) : static_cast<uint16_t>(to + FifoBlockCount - from);
-}
-
-uint16_t RingIndex(uint32_t i) { return FifoBlockCount ? static_cast<uint16_t>(i % FifoBlockCount) : 0; }
-
 void AdvancePlayHead() {
   FifoHead = static_cast<uint16_t>(FifoHead + 1);
   if (FifoHead >= FifoBlockCount) {
@@ -103,6 +96,12 @@ void StopPlainTransport(uint16_t state) {
 }
 
 }  // namespace
+
+uint16_t SlotsBetween(uint16_t from, uint16_t to) {
+  return to >= from ? static_cast<uint16_t>(to - from) : static_cast<uint16_t>(to + FifoBlockCount - from);
+}
+
+uint16_t RingIndex(uint32_t i) { return FifoBlockCount ? static_cast<uint16_t>(i % FifoBlockCount) : 0; }
 
 uint16_t AllocFifoBuffer() {
   const uint32_t cap = uint32_t{kFifoMaxPcmBufferFactor} * PcmBufferWords;

@@ -184,13 +184,7 @@ TEST_F(RecordReadoutsTest, NoNeedleIsLeftBehindByResetsAndRepaints) {
   Repaint(nullptr);
   // The back-end's reset copies the bitmap over the needles and parks them before resetting.
   Meter(20000, 20000);
-  HDC mem = CreateCompatibleDC(RecordDC);
-  HGDIOBJ old = SelectObject(mem, hVuBit);
-  BitBlt(RecordDC, 8, 10, kDialW, kDialH, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  ParkVuNeedles();
-  ResetVuMeters();
+  CardResetRecordMeters();
   EXPECT_EQ(DialDifferences(kLeftRest, kRightRest), 0) << "parked needles";
 }
 

@@ -48,8 +48,6 @@ constexpr uint16_t kConvertCardD[] = {32000, 44100, 48000};
 constexpr uint16_t kConvertFallback = 44100;
 
 constexpr uint16_t kSettingChars = 9;
-// The meter bitmap's size; it is drawn at (kVuBitX, kVuBitY) of the record window.
-constexpr int16_t kVuBitW = 300, kVuBitH = 80;
 
 template <typename T, size_t N>
 constexpr uint16_t CountOf(const T (&)[N]) {
@@ -217,15 +215,7 @@ void CardRecordResetMeters(CARDBUILD build) {
     if (build != CardBuildMM) EnableMixerButtons(true);
     hWndInputMixer = 0;
   }
-  if (RecordDC && hVuBit) {
-    HDC mem = CreateCompatibleDC(RecordDC);
-    HGDIOBJ old = SelectObject(mem, hVuBit);
-    BitBlt(RecordDC, kVuBitX, kVuBitY, kVuBitW, kVuBitH, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-  }
-  ParkVuNeedles();
-  ResetVuMeters();
+  RedrawVuDial(RecordDC);
 }
 
 void CardRecordRunInputMixer(CARDBUILD build) {
@@ -341,21 +331,6 @@ void CardRecordNextConvertRate(CARDBUILD build, uint16_t& rate, int buttonId) {
 
 // ---- Relocation ----
 
-namespace {
-
-uint16_t RingIndex(uint32_t i) { return FifoBlockCount ? static_cast<uint16_t>(i % FifoBlockCount) : 0; }
-
-uint16_t SlotsBetween(uint16_t from, uint16_t to) {
-  return to >= from ? static_cast<uint16_t>(to - from) : static_cast<uint16_t>(to + FifoBlockCount - from);
-}
-
-void SeekSoundData(HFILE file, uint16_t headerSize, uint32_t pos) {
-  _llseek(file, static_cast<LONG>(uint32_t{headerSize} + pos), 0);
-  nReadAheadResetFlag = 1;
-}
-
-}  // namespace
-
 uint16_t RequeuePlaySlots(REQUEUEFILLPROC fill, bool deviceStopped) {
   uint16_t kept = 0;
   {
@@ -384,7 +359,7 @@ void CardRecordRelocatePlay(CARDBUILD build) {
     return;
   }
   SetPlayPosFromFullView();
-  SeekSoundData(HandleSoundFile, SoundHeaderSize, SoundFilePos);
+  SeekBuffered(HandleSoundFile, SoundHeaderSize, SoundFilePos);
   if (SoundFilePos < SoundFileLength) EndOfDataFlag = 0;
   RequeuePlaySlots(FillPlaySlots, false);
 }
@@ -393,7 +368,7 @@ void CardRecordRelocateTakePlay(const RELOCATEFRAME* frame) {
   if (TransportState != TS_PLAYTAKE) return;
   if (frame) frame->stop();
   TakeQueuedPos = QueuedFilePos = RecordPos;
-  SeekSoundData(HandleRecordFile, RecordHeaderSize, RecordPos);
+  SeekBuffered(HandleRecordFile, RecordHeaderSize, RecordPos);
   if (RecordPos < RecordLength) EndOfDataFlag = 0;
   RequeuePlaySlots(FillTakeRing, frame != nullptr);
   if (frame) frame->resume();
@@ -419,7 +394,7 @@ void CardRecordRelocateLoopPlay(const RELOCATEFRAME* frame) {
   ShowSoundEditCursor();
   PlayPos = std::max(PlayStartPos, std::min(PlayPos, PlayEndPos));
   SoundFilePos = QueuedFilePos = PlayPos;
-  SeekSoundData(HandleSoundFile, SoundHeaderSize, PlayPos);
+  SeekBuffered(HandleSoundFile, SoundHeaderSize, PlayPos);
   RequeuePlaySlots(FillMarkedSlots, frame != nullptr);
   if (frame) frame->resume();
 }
