@@ -2,10 +2,10 @@
 // size, both from the page cache: the build should reach at least 80% of the read.
 //
 //   bench_peakbuild [megabytes]   (default 1024)
-#include "core/peakfile.h"
-#include "core/sounddata.h"
-#include "core/soundfile.h"
-#include "core/startup.h"
+#include "core/files/peakfile.h"
+#include "core/files/sounddata.h"
+#include "core/files/soundfile.h"
+#include "core/program/startup.h"
 #include "dos.h"
 #include "harness/idle.h"
 #include "kernel/task.h"

@@ -2,11 +2,11 @@
 // one-hour 44.1 kHz stereo file: from the peak file (the whole file, and the SoundFile View at
 // zoom 1) and, zoomed in, from the samples.
 #include "cards/cardcaps.h"
-#include "core/pending.h"
-#include "core/peakfile.h"
-#include "core/soundfile.h"
-#include "core/startup.h"
-#include "core/viewgeometry.h"
+#include "core/pending/pending.h"
+#include "core/files/peakfile.h"
+#include "core/files/soundfile.h"
+#include "core/program/startup.h"
+#include "core/views/viewgeometry.h"
 #include "dos.h"
 #include "harness/idle.h"
 #include "kernel/bytes.h"

@@ -1,6 +1,6 @@
 // The sound-file header reader on any bytes: whatever it decides must stay inside what it read,
 // and a refresh must find the same data chunk as the reader.
-#include "core/soundheader.h"
+#include "core/files/soundheader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "editing/peakupdate.h"
 
-#include "core/peakfile.h"
-#include "core/sounddata.h"
-#include "core/startup.h"
+#include "core/files/peakfile.h"
+#include "core/files/sounddata.h"
+#include "core/program/startup.h"
 #include "kernel/bytes.h"
 
 #include <algorithm>

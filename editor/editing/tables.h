@@ -3,7 +3,7 @@
 // plain records, read and written field by field through the accessors below while locked.
 #pragma once
 
-#include "core/startup.h"
+#include "core/program/startup.h"
 #include "kernel/bytes.h"
 
 #include <cstdint>

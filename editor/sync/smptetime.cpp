@@ -1,7 +1,7 @@
 #include "sync/smptetime.h"
 
 #include "cards/cardcaps.h"
-#include "core/pending_later.h"
+#include "core/pending/pending_later.h"
 #include "win.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the 32-bit value i + 1, so a dropped, doubled or reordered block shows at once.
 #pragma once
 
-#include "core/soundheader.h"
+#include "core/files/soundheader.h"
 #include "kernel/bytes.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // folder of its own on drive C:, with helpers that make sound files of a known pattern.
 #pragma once
 
-#include "core/startup.h"
+#include "core/program/startup.h"
 #include "dos.h"
 #include "harness/eventlog.h"
 #include "harness/faults.h"

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "cards/cardcaps.h"
-#include "core/pending.h"
-#include "core/peakfile.h"
-#include "core/soundfile.h"
-#include "core/startup.h"
+#include "core/pending/pending.h"
+#include "core/files/peakfile.h"
+#include "core/files/soundfile.h"
+#include "core/program/startup.h"
 #include "harness/idle.h"
 #include "kernel/bytes.h"
 #include "sound_fixture.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "cards/backend.h"
-#include "core/preferences.h"
-#include "core/transport.h"
+#include "core/program/preferences.h"
+#include "core/transport/transport.h"
 #include "machine/clock.h"
 #include "win.h"
 

@@ -5,7 +5,7 @@
 
 #include "cards/cardbuild.h"
 #include "cards/cardrecord.h"
-#include "core/pending.h"
+#include "core/pending/pending.h"
 #include "vyrisr.h"
 
 #include <cstring>

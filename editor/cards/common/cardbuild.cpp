@@ -1,9 +1,9 @@
 #include "cards/cardbuild.h"
 
 #include "cards/backend.h"
-#include "core/drawroutines.h"
-#include "core/pending.h"
-#include "core/startup.h"
+#include "core/popups/drawroutines.h"
+#include "core/pending/pending.h"
+#include "core/program/startup.h"
 #include "isa.h"
 #include "vyrisr.h"
 

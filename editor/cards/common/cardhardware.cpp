@@ -2,7 +2,7 @@
 // 16-bit DMA channel programming, the cascade writes, and the play drain of a transfer stop.
 #include "cards/cardcaps.h"
 
-#include "core/preferences.h"
+#include "core/program/preferences.h"
 #include "isa.h"
 #include "vyrisr.h"
 

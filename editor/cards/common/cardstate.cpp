@@ -2,8 +2,8 @@
 // live card settings.
 #include "cards/cardcaps.h"
 
-#include "core/preferences.h"
-#include "core/startup.h"
+#include "core/program/preferences.h"
+#include "core/program/startup.h"
 
 #include <cstring>
 

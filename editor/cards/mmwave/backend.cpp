@@ -6,9 +6,9 @@
 #include "cards/cardcaps.h"
 #include "cards/cardrecord.h"
 #include "cards/mmwave/mmwave.h"
-#include "core/pending.h"
-#include "core/preferences.h"
-#include "core/startup.h"
+#include "core/pending/pending.h"
+#include "core/program/preferences.h"
+#include "core/program/startup.h"
 #include "vyrisr.h"
 
 uint16_t WaveHeaderCount = kFewWaveHeaders;

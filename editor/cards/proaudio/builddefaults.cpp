@@ -1,4 +1,4 @@
 // The preference defaults that differ per build.
-#include "core/preferences.h"
+#include "core/program/preferences.h"
 
 const BUILDDEFAULTS BuildDefaults = {0x0000, 5, 0x03};

@@ -1,0 +1,170 @@
+#include "core/files/peakfile.h"
+
+#include "cards/cardcaps.h"
+#include "core/pending/pending.h"
+#include "core/popups/progresspopup.h"
+#include "core/files/sounddata.h"
+#include "core/program/startup.h"
+#include "editing/peakupdate.h"
+#include "kernel/bytes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+char szPeakFileName[128] = "";
+HFILE HandlePeakFile = 0;
+uint32_t PeakFileLength = 0;
+
+uint16_t FramesPerPeak = kPeakGroupFrames;
+uint16_t PeaksPerChunk = 0;
+const uint8_t* PtrPeakSource = nullptr;
+uint8_t* PtrPeakData = nullptr;
+uint16_t PeakBytesPending = 0;
+uint16_t PeakFlushCount = kPeakFlushChunks;
+uint16_t ProcessChunkSize = 0;
+uint16_t PeakBufferPos = 0;
+uint16_t PeakFlushCountdown = kPeakFlushChunks;
+
+namespace {
+
+constexpr const char kBuildingText[] = "\nBuilding Sound Peak Data File";
+constexpr const char kBuildFailedText[] =
+    "The Sound Peak Data File Could Not Be Built!\nThe Sound File Could Not Be Read\nOr The Disk Is Full";
+
+enum class BuildEnd { Completed, Aborted, Failed };
+
+// Only a key going down aborts: a release left over from the dialog that opened the file must not.
+bool KeyPressWaiting() {
+  MSG msg;
+  bool pressed = false;
+  while (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) pressed = true;
+  return pressed;
+}
+
+BuildEnd RunBuild(uint8_t* chunk) {
+  if (_llseek(HandleSoundFile, SoundHeaderSize, 0) == HFILE_ERROR) return BuildEnd::Failed;
+  uint32_t pos = 0;
+  while (pos < SoundFileLength) {
+    const uint16_t size = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, SoundFileLength - pos));
+    const int32_t n = ReadSoundData(HandleSoundFile, chunk, size);
+    if (n < 0) return BuildEnd::Failed;
+    if (n == 0) break;
+    uint16_t got = static_cast<uint16_t>(n);
+    // A short read inside the file: keep the groups whole, so that the next read starts on one.
+    if (got < size && pos + got < SoundFileLength) {
+      got = static_cast<uint16_t>(got - got % kPeakGroupBytes);
+      if (got == 0 || _llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos + got), 0) == HFILE_ERROR)
+        return BuildEnd::Failed;
+    }
+    pos += got;
+    ProcessChunkSize = got;
+    PeaksPerChunk = static_cast<uint16_t>(got / kPeakGroupBytes);
+    if (UpdatePeakData() != 0) return BuildEnd::Failed;
+    UpdateBarDisplay();
+    if (KeyPressWaiting()) return BuildEnd::Aborted;
+  }
+  const int32_t written = WriteSoundData(HandlePeakFile, PtrPeakData, PeakBytesPending);
+  if (written != PeakBytesPending) return BuildEnd::Failed;
+  PeakBytesPending = 0;
+  return BuildEnd::Completed;
+}
+
+}  // namespace
+
+uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups, uint8_t* dst) {
+  // Samples are little-endian like the machine: a group is scanned as 16 lanes of 16-bit words,
+  // even lanes left and odd lanes right, which the compiler turns into vector maxima.
+  static_assert(std::endian::native == std::endian::little);
+  constexpr int kLanes = 16;
+  uint16_t largest = 0;
+  for (uint16_t g = 0; g < groups; ++g) {
+    int16_t samples[kPeakGroupBytes / 2];
+    std::memcpy(samples, src + static_cast<size_t>(g) * kPeakGroupBytes, kPeakGroupBytes);
+    uint16_t lane[kLanes] = {};
+    for (int i = 0; i < kPeakGroupBytes / 2; i += kLanes)
+      for (int j = 0; j < kLanes; ++j) {
+        const int16_t v = samples[i + j];
+        const auto magnitude = static_cast<uint16_t>(v ^ (v >> 15));  // v, or -v - 1 when negative
+        lane[j] = std::max(lane[j], magnitude);
+      }
+    uint16_t left = 0, right = 0;
+    for (int j = 0; j < kLanes; j += 2) {
+      left = std::max(left, lane[j]);
+      right = std::max(right, lane[j + 1]);
+    }
+    PutLe16(dst, left);
+    PutLe16(dst + 2, right);
+    dst += kPeakEntryBytes;
+    largest = std::max({largest, left, right});
+  }
+  return largest;
+}
+
+void MakePeakFileName(const char* soundPath, char* peakPath) {
+  constexpr size_t kMax = 127;
+  const size_t length = std::min(std::strlen(soundPath), kMax);
+  size_t nameStart = 0;
+  for (size_t i = 0; i < length; ++i)
+    if (soundPath[i] == '\\' || soundPath[i] == ':') nameStart = i + 1;
+  size_t dot = length;
+  for (size_t i = nameStart; i < length; ++i)
+    if (soundPath[i] == '.') {
+      dot = i;
+      break;
+    }
+  // Without an extension character the rule gives no name of its own: ".PD" is added instead.
+  const bool hasExtension = dot + 1 < length;
+  const size_t stem = std::min(dot, kMax - (hasExtension ? 4 : 3));
+  std::memcpy(peakPath, soundPath, stem);
+  size_t n = stem;
+  peakPath[n++] = '.';
+  if (hasExtension) peakPath[n++] = soundPath[dot + 1];
+  peakPath[n++] = 'P';
+  peakPath[n++] = 'D';
+  peakPath[n] = 0;
+}
+
+HFILE BuildPeakDataFile(const char* path) {
+  HFILE file = _lcreat(path, 0);
+  if (file == HFILE_ERROR) return 0;
+  HandlePeakFile = file;
+  auto* chunk = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
+  PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
+  PtrPeakSource = chunk;
+  FramesPerPeak = kPeakGroupFrames;
+  PeaksPerChunk = kPeakChunkBytes / kPeakGroupBytes;
+  PeakFlushCount = kPeakFlushChunks;
+  PeakBytesPending = 0;
+
+  UpdateBarSteps = (SoundFileLength + kPeakChunkBytes - 1) / kPeakChunkBytes;
+  CreateBarDisplay();
+  ShowBarDisplayMsg(kBuildingText);
+
+  const BuildEnd end = chunk && PtrPeakData ? RunBuild(chunk) : BuildEnd::Failed;
+  _lclose(file);
+  HFILE result = 0;
+  if (end == BuildEnd::Completed) {
+    result = _lopen(path, OF_READ);
+    if (result == HFILE_ERROR) result = 0;
+  } else {
+    OFSTRUCT of;
+    OpenFile(path, &of, OF_DELETE);
+  }
+  HandlePeakFile = result;
+
+  DestroyBarDisplay();
+  GlobalUnlock(hWorkBuff);
+  GlobalUnlock(hPeakBuff);
+  if (end == BuildEnd::Failed)
+    MessageBox(0, kBuildFailedText, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+  return result;
+}
+
+void ComputePeaks() {
+  const uint16_t largest = ComputePeakEntries(PtrFifoRec, PeaksPerChunk, PtrPeakData + PeakBufferPos);
+  PeakBufferPos = static_cast<uint16_t>(PeakBufferPos + PeaksPerChunk * kPeakEntryBytes);
+  PeakMax = std::max(PeakMax, largest);
+  --PeakFlushCountdown;
+}

@@ -1,0 +1,207 @@
+#include "core/files/soundfile.h"
+
+#include "cards/backend.h"
+#include "cards/cardcaps.h"
+#include "core/program/mainwnd.h"
+#include "core/files/peakfile.h"
+#include "core/pending/pending.h"
+#include "core/program/startup.h"
+#include "kernel/bytes.h"
+
+char szSoundFileName[128] = "";
+HFILE HandleSoundFile = 0;
+uint16_t SoundHeaderSize = 0;
+uint32_t SoundFileLength = 0;
+uint32_t SoundFilePos = 0;
+uint16_t RecordHeaderSize = 0;
+uint16_t RefreshPeaksFlag = 0;
+
+namespace {
+
+constexpr const char kWaveFormatText[] =
+    "VYR Can Not Use This WAVE Format!\nThe File Must Be 16 Bit Stereo\nAnd One Of Your Card's Supported Sampling "
+    "Rates";
+constexpr const char kWaveDamagedText[] =
+    "VYR Can Not Read This WAVE File!\nIts Header Is Damaged Or Its Format And Data Chunks\nAre Not Within Its First "
+    "250 Bytes";
+constexpr UINT kMenuItemsWithAFile[] = {1120, 1140, 1160, 1170, 1180, 1182, 1184};
+
+void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
+
+LONG FileSize(HFILE file) {
+  const LONG here = _llseek(file, 0, 1);
+  const LONG size = _llseek(file, 0, 2);
+  _llseek(file, here, 0);
+  return size;
+}
+
+uint16_t ReadProbe(HFILE file, uint8_t* bytes) {
+  if (_llseek(file, 0, 0) == HFILE_ERROR) return 0;
+  const UINT n = _lread(file, bytes, kHeaderProbeBytes);
+  return n == static_cast<UINT>(HFILE_ERROR) ? 0 : static_cast<uint16_t>(n);
+}
+
+void RepaintViews() {
+  for (HWND view : {hWndFull, hWndSoundFile})
+    if (view) {
+      InvalidateRect(view, nullptr, TRUE);
+      UpdateWindow(view);
+    }
+}
+
+void FailOpen() {
+  CloseSoundFiles();
+  RepaintViews();
+}
+
+const char* RateText(uint16_t rate) {
+  switch (rate) {
+    case 11025: return " - 11.025 KHz]";
+    case 22050: return " - 22.05 KHz]";
+    case 32000: return " - 32 KHz]";
+    case 48000: return " - 48 KHz]";
+    default: return " - 44.1 KHz]";
+  }
+}
+
+void SetTitles() {
+  char title[200];
+  wsprintf(title, "SoundFile View [%s%s", szSoundFileName, RateText(SampleRate));
+  if (hWndSoundFile) SetWindowText(hWndSoundFile, title);
+  if (hWndFull) SetFullViewTitle();
+}
+
+// Opens the peak file, or builds it; false when there is none afterwards.
+bool OpenPeakFile() {
+  MakePeakFileName(szSoundFileName, szPeakFileName);
+  OFSTRUCT of;
+  HFILE peak = 0;
+  if (RefreshPeaksFlag) {
+    RefreshPeaksFlag = 0;
+    OpenFile(szPeakFileName, &of, OF_DELETE);
+  } else {
+    peak = _lopen(szPeakFileName, OF_READ);
+    if (peak == HFILE_ERROR) peak = 0;
+  }
+  if (!peak) peak = BuildPeakDataFile(szPeakFileName);
+  if (!peak) return false;
+  HandlePeakFile = peak;
+  PeakFileLength = static_cast<uint32_t>(FileSize(peak));
+  // An empty peak file is rebuilt, unless the sound file is too short to have any entry.
+  if (PeakFileLength == 0 && PeakFileBytes(SoundFileLength) != 0) {
+    _lclose(peak);
+    HandlePeakFile = 0;
+    peak = BuildPeakDataFile(szPeakFileName);
+    if (!peak) return false;
+    HandlePeakFile = peak;
+    PeakFileLength = static_cast<uint32_t>(FileSize(peak));
+  }
+  return true;
+}
+
+}  // namespace
+
+uint16_t ReadSoundFileHeader(HFILE file) {
+  uint8_t bytes[kHeaderProbeBytes];
+  const uint16_t count = ReadProbe(file, bytes);
+  const SOUNDHEADERINFO info = ParseSoundFileHeader(bytes, count);
+  switch (info.layout) {
+    case SOUNDLAYOUT::Raw:
+      return 0;
+    case SOUNDLAYOUT::WaveDamaged:
+      Warn(kWaveDamagedText);
+      return kSoundFileRefused;
+    case SOUNDLAYOUT::WaveUnusable:
+      Warn(kWaveFormatText);
+      return kSoundFileRefused;
+    case SOUNDLAYOUT::Snd:
+    case SOUNDLAYOUT::Wave:
+      // the back-end has shown its own message about a rate it refuses
+      if (CardSetSampleRate(info.rate) != 0) {
+        Warn(kWaveFormatText);
+        return kSoundFileRefused;
+      }
+      return info.headerSize;
+  }
+  return kSoundFileRefused;
+}
+
+uint16_t BuildNewFileHeader(uint8_t* out, uint32_t fileSize) {
+  if (lstrcmpi(szAppendExt, ".wav") == 0) {
+    BuildWaveHeader(out, SampleRate, fileSize);
+    return kWaveFileHeaderBytes;
+  }
+  if (lstrcmpi(szAppendExt, ".snd") == 0) {
+    BuildSndHeader(out, SampleRate);
+    return kSndFileHeaderBytes;
+  }
+  return 0;
+}
+
+void WriteSoundFileHeader(HFILE file) {
+  const LONG size = FileSize(file);
+  if (size == HFILE_ERROR) return;
+  uint8_t bytes[kHeaderProbeBytes];
+  if (RecordHeaderSize == 0) {
+    const uint16_t count = BuildNewFileHeader(bytes, static_cast<uint32_t>(size));
+    if (count == 0) return;
+    _llseek(file, 0, 0);
+    _lwrite(file, reinterpret_cast<LPCSTR>(bytes), count);
+    return;
+  }
+  if (lstrcmpi(szAppendExt, ".wav") != 0) return;
+  const uint16_t count = ReadProbe(file, bytes);
+  const uint16_t data = FindWaveDataChunk(bytes, count);
+  if (data == 0) return;  // nothing is written over a header that has no data chunk in reach
+  const uint32_t header = data + 8u;
+  const uint32_t fileSize = static_cast<uint32_t>(size);
+  PutLe32(bytes + 4, fileSize >= 8 ? fileSize - 8 : 0);
+  PutLe32(bytes + data + 4, fileSize >= header ? fileSize - header : 0);
+  _llseek(file, 0, 0);
+  _lwrite(file, reinterpret_cast<LPCSTR>(bytes), static_cast<UINT>(header));
+}
+
+void CloseSoundFiles() {
+  if (HandleSoundFile > 0) _lclose(HandleSoundFile);
+  if (HandlePeakFile > 0) _lclose(HandlePeakFile);
+  HandleSoundFile = HandlePeakFile = 0;
+  SoundFileLength = PeakFileLength = 0;
+  SoundFilePos = 0;
+}
+
+void OpenSoundFile() {
+  CloseSoundFiles();
+  HFILE file = _lopen(szSoundFileName, OF_READ);
+  if (file == HFILE_ERROR) {
+    char text[200];
+    wsprintf(text, "The File %s\nReferenced By This Region Cannot Be Found!\n", szSoundFileName);
+    Warn(text);
+    FailOpen();
+    return;
+  }
+  HandleSoundFile = file;
+  SoundHeaderSize = ReadSoundFileHeader(file);
+  if (SoundHeaderSize == kSoundFileRefused) {
+    SoundHeaderSize = 0;
+    FailOpen();
+    return;
+  }
+  // A file no longer than its header is empty; a partial frame at the end is no sample data.
+  const LONG size = FileSize(file);
+  SoundFileLength = size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
+  if (SoundFileLength == 0) {
+    FailOpen();
+    return;
+  }
+  SoundFilePos = 0;
+  BytesPerFrame = MonoFlag ? 2 : 4;
+  SetTitles();
+  ActivateView(hWndFull);
+  if (!OpenPeakFile()) {
+    CloseSoundFiles();
+    return;
+  }
+  ResetFullView();
+  ResetSoundFileView();
+  for (UINT id : kMenuItemsWithAFile) EnableMenuItem(hMenuMain, id, MF_BYCOMMAND | MF_ENABLED);
+}

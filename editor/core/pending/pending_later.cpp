@@ -1,0 +1,106 @@
+#include "core/pending/pending_later.h"
+#include "core/transport/recordtransport.h"
+#include "core/record/recordwindow.h"
+#include "core/transport/transport.h"
+#include "core/program/windowprocs.h"
+
+HWND hWndMultiTrk = 0;
+HDC MultiTrkDC = 0;
+void CreateEditListControls() {}
+void CreateMixerButtons() {}
+uint16_t CreateMultiTrackWindow() { return 0; }
+void ResetMultiTrackView() {}
+
+std::array<uint16_t, 4> TrackLevel{};
+void BuildGainTables() {}
+
+HFILE HandleEdlFile = 0;
+void CloseEditListFiles() {}
+void SaveEditListFile() {}
+char szUndoPath[128] = "";
+HWND hWndListFocus = 0;
+
+void InitMidiSmpteCard() {}
+void ShutdownMidiSmpteCard() {}
+std::array<uint16_t, 128> MidiNoteRegion{};
+std::array<uint16_t, 128> MidiNoteOffAction{};
+uint16_t MidiReceiveChannel = 0;
+uint16_t SmpteTrackingPercent = 100;
+
+void FillVyrDataRecord(LPARAM) {}
+void LockMenusForRack(LPARAM) {}
+void DoReCueProcessPlay() {}
+void StartProcessPreview() {}
+uint16_t RackProcessPlayFlag = 0;
+void DoProcessEffect(LPARAM) {}
+void DoProcessEffectPass2(LPARAM) {}
+void DoProcessEffectScan(LPARAM) {}
+void DestroyTransportPopups() {}
+
+LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+int16_t SmpteTriggerWait = 0;
+uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
+uint32_t SmptePendingStart = 0;
+void PollMidiIn() {}
+void CheckSmpteTrigger() {}
+void StopGenerator() {}
+uint16_t ServiceMultiTrackPlay() { return 0; }
+
+uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
+void EditSmpteStartOffset() {}
+void EditEntrySmptePosition() {}
+
+uint16_t MidiTriggerArmed = 0;
+uint32_t SetGeneratorStart(uint32_t) { return 0; }
+void SendMccCommand(uint8_t) {}
+std::array<uint16_t, 40> FileHeaderSize{};
+
+uint16_t nForceRedrawFlag = 0, nRestoreViewFlag = 0;
+uint16_t MultiTrkRegionEdit = 0;
+uint32_t MultiTrkRegionOffset = 0;
+void ReopenRegionFile(const char*) {}
+uint16_t GotoRegion() { return 1; }
+
+uint32_t MultiTrkPos = 0, MultiTrkCursor = 0, MultiTrkLength = 0, MultiTrkScrollPos = 0;
+uint16_t MultiTrkZoom = 1;
+int16_t TrackAreaX = 0, TrackAreaRight = 0;
+uint16_t StartMultiTrackPlay() { return 1; }
+void CalcActiveTracksLength() {}
+void UpdateMultiTrackCursor() {}
+void RefreshMultiTrackView() {}
+
+uint16_t ConvertRateIn = 44100, ConvertRateOut = 44100;
+HWND hWndConvRates = 0;
+
+uint16_t CreateRegion() { return 1; }
+void AddSequenceEntry() {}
+uint16_t AddAtCursorFlag = 0;
+
+uint16_t PreloadWaitFlag = 0, nMtPreloadAbortFlag = 0;
+void LockMultiTrackEngine() {}
+void CueMultiTrackPlay() {}
+// Until multitrack play is built its stop is the plain one: the card stopped, the play device
+// released.
+uint16_t StopMultiTrackPlay() {
+  if (!LeaveTransportState(TS_MULTITRACK)) return 0;
+  ReleaseTransportCard(TS_MULTITRACK);
+  for (const int id : {kRecReadyButton, kRecRecordButton, kRecMuteButton, kRecPlayButton}) EnableRecordButton(id, true);
+  if (!nSyncRecordOffFlag) EnableRecordButton(kRecSyncButton, true);
+  if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
+  return 0;
+}
+void ArmSmpteTriggerPlay() {}
+void ArmSmpteTriggerRecord() {}
+uint32_t LocateChase(uint32_t) { return 0; }
+void CenterMultiTrackOnCursor() {}
+uint16_t RcvMidiTriggerFlag = 0;
+void ToggleMidiTrigger() {}
+void ToggleSmpteTrigger() {}
+void ToggleSmpteGenerate() {}

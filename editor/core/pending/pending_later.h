@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/transport/footswitch.h"
+#include "core/record/recordwindow.h"
+#include "core/record/remoterecordview.h"
+#include "core/record/remoteview.h"
+#include "win.h"
+
+#include <array>
+#include <cstdint>
+
+// Remote views, the MultiTrack and Mixer Views, the foot switch.
+extern HWND hWndMultiTrk;
+extern HDC MultiTrkDC;
+void CreateEditListControls();
+void CreateMixerButtons();
+uint16_t CreateMultiTrackWindow();
+void ResetMultiTrackView();
+
+// Tracks and mixing.
+constexpr uint16_t ZeroDbLevel = 70;
+extern std::array<uint16_t, 4> TrackLevel;
+void BuildGainTables();
+
+// The session.
+extern HFILE HandleEdlFile;
+void CloseEditListFiles();
+void SaveEditListFile();
+extern char szUndoPath[128];
+// The EditList View's list that has the focus (0 = none).
+extern HWND hWndListFocus;
+
+// MIDI and SMPTE.
+void InitMidiSmpteCard();
+void ShutdownMidiSmpteCard();
+extern std::array<uint16_t, 128> MidiNoteRegion;
+extern std::array<uint16_t, 128> MidiNoteOffAction;
+extern uint16_t MidiReceiveChannel;
+extern uint16_t SmpteTrackingPercent;
+
+// The effects rack's side of the protocol and the transport settings popups.
+void FillVyrDataRecord(LPARAM lParam);
+void LockMenusForRack(LPARAM lParam);
+void DoReCueProcessPlay();
+void StartProcessPreview();
+extern uint16_t RackProcessPlayFlag;
+void DoProcessEffect(LPARAM lParam);
+void DoProcessEffectPass2(LPARAM lParam);
+void DoProcessEffectScan(LPARAM lParam);
+void DestroyTransportPopups();
+
+// SMPTE modes, the trigger wait and the MIDI input poll; multitrack play's idle step.
+extern int16_t SmpteTriggerWait;
+extern uint16_t SmpteTriggerFlag, SmpteChaseFlag, SmpteGenerateFlag, SmpteRunningFlag;
+extern uint32_t SmptePendingStart;
+void PollMidiIn();
+void CheckSmpteTrigger();
+void StopGenerator();
+uint16_t ServiceMultiTrackPlay();
+
+// SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
+extern uint16_t SmpteDisplayFlag, SmpteSyncFlag;
+void EditSmpteStartOffset();
+void EditEntrySmptePosition();
+
+// Sequence play's neighbours: the MIDI-triggered start, the SMPTE generator and the file
+// table's per-slot header sizes.
+extern uint16_t MidiTriggerArmed;
+uint32_t SetGeneratorStart(uint32_t position);
+void SendMccCommand(uint8_t command);
+constexpr uint8_t MCC_GENSTART = 0x2C;
+extern std::array<uint16_t, 40> FileHeaderSize;
+
+// The waveform views' neighbours: the region table's view restore and file reopening, the
+// record window's take play, the multitrack region being edited.
+extern uint16_t nForceRedrawFlag, nRestoreViewFlag;
+extern uint16_t MultiTrkRegionEdit;
+extern uint32_t MultiTrkRegionOffset;
+void ReopenRegionFile(const char* path);
+uint16_t GotoRegion();
+
+// The multitrack timeline the remote views drive.
+extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
+extern uint16_t MultiTrkZoom;
+extern int16_t TrackAreaX, TrackAreaRight;
+uint16_t StartMultiTrackPlay();
+void CalcActiveTracksLength();
+void UpdateMultiTrackCursor();
+void RefreshMultiTrackView();
+
+// The SET CONVERSION RATES window's two rates and its window, stepped by the back-end.
+extern uint16_t ConvertRateIn, ConvertRateOut;
+extern HWND hWndConvRates;
+
+// Regions and the play sequence, as the record window's Exit / Add uses them.
+uint16_t CreateRegion();  // 0 created, 1 not
+void AddSequenceEntry();
+extern uint16_t AddAtCursorFlag;
+
+// Multitrack play's half of four-track play with sync record, the SMPTE modes and chase locate,
+// the MIDI trigger switch.
+extern uint16_t PreloadWaitFlag, nMtPreloadAbortFlag;
+void LockMultiTrackEngine();
+void CueMultiTrackPlay();
+uint16_t StopMultiTrackPlay();
+void ArmSmpteTriggerPlay();
+void ArmSmpteTriggerRecord();
+uint32_t LocateChase(uint32_t position);
+void CenterMultiTrackOnCursor();
+extern uint16_t RcvMidiTriggerFlag;
+void ToggleMidiTrigger();
+void ToggleSmpteTrigger();
+void ToggleSmpteGenerate();

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "cards/cardcaps.h"
+#include "core/transport/transport.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-#include "cards/cardcaps.h"
-#include "core/transport.h"

@@ -1,0 +1,400 @@
+#include "core/program/mainwnd.h"
+
+#include "core/files/filedialogs.h"
+#include "core/popups/aboutbox.h"
+#include "core/popups/pathsetup.h"
+#include "core/pending/pending.h"
+#include "core/program/preferences.h"
+#include "core/record/recordwindow.h"
+#include "core/program/startup.h"
+#include "core/views/windowlayout.h"
+#include "core/program/windowprocs.h"
+#include "mmsystem.h"
+#include "vyrisr.h"
+
+#include <cstring>
+
+HWND hWndActiveView = 0;
+uint16_t nActivateLockFlag = 0;
+uint16_t nCommandLockFlag = 0;
+uint16_t PlaybackTrackingFlag = 0;
+uint16_t LoopOnPlayMrkFlag = 0, LoopOnPlayMrkOption = 0;
+uint16_t ZoomFactorOption = 0;
+uint16_t GamePortTriggerFlag = 0;
+
+HINSTANCE hRackLibrary = 0;
+uint16_t UtilityLibFlag = 0;
+RACKCREATEPROC lpfnDLLCreateRack1Window = nullptr;
+RACKFILTERPROC lpfnDLLRack1DataFilter = nullptr;
+RACKCLEARPROC lpfnDLLRack1ClearFlags = nullptr;
+UINT RackMsg[RackMsgCount] = {};
+
+namespace {
+
+constexpr const char* kRackMsgNames[RackMsgCount] = {
+    "GetVyrData",       "StartProcessPlay",   "StopProcessPlay",   "ReCueProcessPlay",
+    "ProcessEffect",    "ProcessEffectPass2", "ProcessEffectScan", "ProcessComplete",
+};
+
+// The Edit menu and the MultiTrack items start greyed; their owners enable them when they apply.
+constexpr UINT kGreyedAtStart[] = {1110, 1120, 1130, 1140, 1150, 1160, 1170, 1180, 1182, 1184,
+                                   1560, 1350, 1352, 1353, 1354, 1356, 1358, 1360};
+constexpr UINT kMultiTrackItems[] = {1560, 1350, 1352, 1353, 1354, 1356, 1358, 1360};
+
+void CheckItem(UINT id, bool on) { CheckMenuItem(hMenuMain, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+
+void GreyItem(UINT id) { EnableMenuItem(hMenuMain, id, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED); }
+
+void ToggleFlag(uint16_t& flag, UINT id) {
+  flag = flag ? 0 : 1;
+  CheckItem(id, flag != 0);
+}
+
+bool EditListLoaded() { return HandleEdlFile != 0 && HandleEdlFile != -1; }
+
+// Yes / No / Cancel with the question icon; IDCANCEL means the caller stops.
+int AskToSave(const char* question) {
+  return MessageBox(0, question, "NOTICE!", MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
+}
+
+void ShowView(HWND hwnd, UINT id) {
+  if (!hwnd) return;
+  ShowWindow(hwnd, SW_SHOW);
+  CheckItem(id, true);
+}
+
+void CmdExit() {
+  if (!PcmActiveFlag) PostMessage(hWndMain, WM_CLOSE, 0, 0);
+}
+
+void CmdOpenEditList() {
+  if (EditListLoaded() && Prefs.SaveOnExitPromptFlag) {
+    int answer = AskToSave("Save Current EditList File Before Opening A New One?");
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) SaveEditListFile();
+  }
+}
+
+void CmdFullWindow() {
+  ShowView(hWndFull, 1502);
+  ActivateView(hWndFull);
+}
+
+void CmdSoundFileWindow() {
+  ShowView(hWndSoundFile, 1510);
+  ActivateView(hWndSoundFile);
+}
+
+void CmdEditListWindow() {
+  ShowView(hWndEditList, 1520);
+  ActivateView(hWndEditList);
+  InvalidateRect(hWndEditList, nullptr, TRUE);
+  UpdateWindow(hWndEditList);
+}
+
+void CmdTimeWindow() {
+  ShowView(hWndTime, 1530);
+  if (hWndTime) BringWindowToTop(hWndTime);
+}
+
+void CmdMultiTrackWindow() {
+  if (!hWndMultiTrk) return;
+  if (!IsWindowVisible(hWndMultiTrk))
+    for (UINT id : kMultiTrackItems) EnableMenuItem(hMenuMain, id, MF_BYCOMMAND | MF_ENABLED);
+  ShowView(hWndMultiTrk, 1550);
+  ActivateView(hWndMultiTrk);
+}
+
+void CmdMixerWindow() { ShowView(hWndMixer, 1560); }
+
+void CmdRemoteWindow() { ShowView(hWndRemote, 1562); }
+
+void CmdPlaybackTracking() { ToggleFlag(PlaybackTrackingFlag, 1730); }
+
+void CmdLoopOnPlayMrk() {
+  ToggleFlag(LoopOnPlayMrkFlag, 1732);
+  LoopOnPlayMrkOption = LoopOnPlayMrkFlag;
+  RelabelPlayMrkButton(LoopOnPlayMrkFlag != 0);
+}
+
+void SetZoomFactor(uint16_t factor) {
+  ZoomFactorOption = ZoomFactorOption == factor ? 0 : factor;
+  CheckItem(1734, ZoomFactorOption == 2);
+  CheckItem(1736, ZoomFactorOption == 3);
+}
+void CmdZoomFactor2() { SetZoomFactor(2); }
+void CmdZoomFactor3() { SetZoomFactor(3); }
+
+void CmdGamePortTrigger() { ToggleFlag(GamePortTriggerFlag, 1740); }
+void CmdAutoSmpteStop() { ToggleFlag(Prefs.AutoSmpteStopFlag, 1744); }
+void CmdSaveOnExitPrompting() { ToggleFlag(Prefs.SaveOnExitPromptFlag, 1746); }
+
+struct MENUCOMMAND {
+  UINT id;
+  void (*action)();  // nullptr: the command's unit is not part of this build yet
+};
+
+// Every command of the menu and the accelerator table.
+constexpr MENUCOMMAND kCommands[] = {
+    {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, RecordSoundFile}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
+    {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
+    {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
+    {1080, CmdExit},
+    {1110, nullptr}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, nullptr},
+    {1170, nullptr}, {1180, nullptr}, {1182, nullptr}, {1184, nullptr},
+    {1210, nullptr}, {1220, nullptr}, {1222, nullptr}, {1230, nullptr}, {1240, nullptr}, {1250, nullptr},
+    {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
+    {1310, nullptr}, {1320, nullptr}, {1330, nullptr}, {1350, nullptr}, {1352, nullptr}, {1353, nullptr},
+    {1354, nullptr}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
+    {1410, nullptr}, {1420, nullptr}, {1430, nullptr}, {1440, nullptr}, {1450, nullptr},
+    {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
+    {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
+    {1562, CmdRemoteWindow}, {1566, nullptr},
+    {1610, nullptr}, {1620, nullptr}, {1640, nullptr}, {1650, nullptr}, {1670, nullptr}, {1680, nullptr},
+    {1660, nullptr},
+    {1710, nullptr}, {1720, nullptr}, {1722, CreatePathSetupWindow}, {1724, RefreshAllWindows}, {1730, CmdPlaybackTracking},
+    {1732, CmdLoopOnPlayMrk}, {1734, CmdZoomFactor2}, {1736, CmdZoomFactor3}, {1740, CmdGamePortTrigger},
+    {1744, CmdAutoSmpteStop}, {1746, CmdSaveOnExitPrompting},
+    {1820, AboutBox},
+};
+
+void DispatchCommand(UINT id) {
+  for (const MENUCOMMAND& c : kCommands) {
+    if (c.id == id) {
+      if (c.action) c.action();
+      return;
+    }
+  }
+}
+
+// The rack's messages come as WM_COMMAND with a registered number; true when wParam was one.
+bool HandleRackMessage(WPARAM wParam, LPARAM lParam) {
+  auto is = [&](RACKMSGINDEX i) { return RackMsg[i] != 0 && wParam == RackMsg[i]; };
+  if (is(RackGetVyrData)) {
+    FillVyrDataRecord(lParam);
+    return true;
+  }
+  if (is(RackProcessComplete)) {
+    DestroyTransportPopups();
+    LockMenusForRack(lParam);
+    return true;
+  }
+  if (is(RackStopProcessPlay)) {
+    StopTransport();
+    return true;
+  }
+  if (is(RackReCueProcessPlay)) {
+    DoReCueProcessPlay();
+    return true;
+  }
+  if (PcmActiveFlag) {
+    lpfnDLLRack1ClearFlags(0);
+    return true;
+  }
+  if (is(RackStartProcessPlay)) {
+    RackProcessPlayFlag = 1;
+    StartProcessPreview();
+    return true;
+  }
+  if (is(RackProcessEffect)) {
+    DoProcessEffect(lParam);
+    return true;
+  }
+  if (is(RackProcessEffectPass2)) {
+    DoProcessEffectPass2(lParam);
+    return true;
+  }
+  if (is(RackProcessEffectScan)) {
+    DoProcessEffectScan(lParam);
+    return true;
+  }
+  return false;
+}
+
+void CloseSequence() {
+  if (PcmActiveFlag) return;
+  if (EditListLoaded() && Prefs.SaveOnExitPromptFlag) {
+    int answer = AskToSave("Save Current EditList File Before Exiting?");
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) SaveEditListFile();
+  }
+  DeleteUndoFile();
+  DestroyWindow(hWndMain);
+  PostQuitMessage(0);
+}
+
+// An export of the rack library by name, as the type it is called through.
+template <typename Proc>
+Proc RackEntry(HINSTANCE lib, const char* name) {
+  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(lib, name)));
+}
+
+LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (nCommandLockFlag) {
+    MessageBeep(static_cast<UINT>(-1));
+    return 0;
+  }
+  if (PcmActiveFlag) {
+    UINT code = wParam & 0xFFF0;
+    if (code != SC_MINIMIZE && code != SC_MAXIMIZE && code != SC_RESTORE) return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT WNDMAINPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETFOCUS:
+      if (hWndActiveView) SetFocus(hWndActiveView);
+      return 0;
+    case WM_CLOSE:
+      CloseSequence();
+      return 0;
+    case WM_COMMAND:
+      if (UtilityLibFlag && HandleRackMessage(wParam, lParam)) return 0;
+      if (nCommandLockFlag && wParam != 1550) {
+        MessageBeep(static_cast<UINT>(-1));
+        return 0;
+      }
+      DispatchCommand(wParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      return SystemCommand(hwnd, message, wParam, lParam);
+    case MM_WOM_DONE:
+      ISRDRIVERCALLBACK(hWaveOut, MM_WOM_DONE, 0, lParam, 0);
+      return 0;
+    case MM_WIM_DATA:
+      ISRDRIVERCALLBACK(hWaveIn, MM_WIM_DATA, 0, lParam, 0);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+void InitMenusAndUtilityLibrary() {
+  PlaybackTrackingFlag = Prefs.PlaybackTrackingFlag;
+  LoopOnPlayMrkFlag = LoopOnPlayMrkOption = Prefs.LoopOnPlayMrkFlag;
+  GamePortTriggerFlag = Prefs.GamePortTriggerFlag;
+
+  for (UINT id : {1502u, 1510u, 1520u, 1530u}) CheckItem(id, true);
+  CheckItem(1730, PlaybackTrackingFlag != 0);
+  CheckItem(1732, LoopOnPlayMrkFlag != 0);
+  CheckItem(1740, GamePortTriggerFlag != 0);
+  CheckItem(1744, Prefs.AutoSmpteStopFlag != 0);
+  CheckItem(1746, Prefs.SaveOnExitPromptFlag != 0);
+  for (UINT id : kGreyedAtStart) GreyItem(id);
+
+  OFSTRUCT of;
+  HINSTANCE lib = 0;
+  if (OpenFile("VYRUTIL1.DLL", &of, OF_EXIST) != HFILE_ERROR) lib = LoadLibrary("VYRUTIL1.DLL");
+  if (lib >= 32) {
+    lpfnDLLCreateRack1Window = RackEntry<RACKCREATEPROC>(lib, "DLLCreateRack1Window");
+    lpfnDLLRack1DataFilter = RackEntry<RACKFILTERPROC>(lib, "DLLRack1DataFilter");
+    lpfnDLLRack1ClearFlags = RackEntry<RACKCLEARPROC>(lib, "DLLRack1ClearFlags");
+    // A library without all three entries is no rack: it must never be called through a null pointer.
+    if (!lpfnDLLCreateRack1Window || !lpfnDLLRack1DataFilter || !lpfnDLLRack1ClearFlags) {
+      FreeLibrary(lib);
+      lib = 0;
+      lpfnDLLCreateRack1Window = nullptr;
+      lpfnDLLRack1DataFilter = nullptr;
+      lpfnDLLRack1ClearFlags = nullptr;
+    }
+  } else {
+    lib = 0;
+  }
+  if (!lib) {
+    GreyItem(1450);
+    hRackLibrary = 0;
+    return;
+  }
+  hRackLibrary = lib;
+  UtilityLibFlag = 1;
+  for (int i = 0; i < RackMsgCount; ++i) {
+    RackMsg[i] = RegisterWindowMessage(kRackMsgNames[i]);
+    if (RackMsg[i] == 0) UtilityLibFlag = 0;
+  }
+}
+
+void FreeRackLibrary() {
+  if (hRackLibrary) FreeLibrary(hRackLibrary);
+  hRackLibrary = 0;
+  UtilityLibFlag = 0;
+}
+
+uint16_t ActivateView(HWND hwnd) {
+  if (nActivateLockFlag) return 0;
+  if (hwnd == hWndActiveView) {
+    SetFocus(hwnd);
+    return 0;
+  }
+  BringWindowToTop(hwnd);
+  if (hWndActiveView) FlashWindow(hWndActiveView, FALSE);
+  FlashWindow(hwnd, TRUE);
+  hWndActiveView = hwnd;
+  if (hwnd != hWndEditList) {
+    SetFocus(hwnd);
+    hWndListFocus = 0;
+    InvalidateRect(hWndEditList, nullptr, FALSE);
+    UpdateWindow(hWndEditList);
+  }
+  return 1;
+}
+
+void CopyLivePrefs() {
+  Prefs.MonitorFlag = MonitorFlag;
+  Prefs.SmpteTrackingPct = SmpteTrackingPercent;
+  Prefs.PlaybackTrackingFlag = PlaybackTrackingFlag;
+  Prefs.LoopOnPlayMrkFlag = LoopOnPlayMrkFlag;
+  Prefs.GamePortTriggerFlag = GamePortTriggerFlag;
+
+  const int16_t W = nScreenMaxh, H = nScreenMaxv;
+  const int16_t CXF = static_cast<int16_t>(GetSystemMetrics(SM_CXFRAME));
+  const int16_t CYF = static_cast<int16_t>(GetSystemMetrics(SM_CYFRAME));
+  const int16_t CYM = static_cast<int16_t>(GetSystemMetrics(SM_CYMENU));
+  const int16_t CYC = static_cast<int16_t>(GetSystemMetrics(SM_CYCAPTION));
+  int16_t fx = 0, fy = 0;
+  RECT r;
+  if (IsZoomed(hWndMain)) {
+    Prefs.MainWindowStyle = WS_MAXIMIZE;
+    Prefs.wpMain = {0, 0, static_cast<int16_t>(W - CXF), static_cast<int16_t>(H - CYF)};
+  } else {
+    Prefs.MainWindowStyle = 0;
+    GetWindowRect(hWndMain, &r);
+    Prefs.wpMain = {r.left, r.top, static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
+    fx = CXF;
+    fy = CYF;
+  }
+  auto child = [&](HWND hwnd, WINPOS& pos) {
+    if (!hwnd) return;
+    GetWindowRect(hwnd, &r);
+    pos = {static_cast<int16_t>(r.left - fx - Prefs.wpMain.x),
+           static_cast<int16_t>(r.top - fy - CYM - CYC - Prefs.wpMain.y), static_cast<int16_t>(r.right - r.left),
+           static_cast<int16_t>(r.bottom - r.top)};
+  };
+  auto popup = [&](HWND hwnd, WINPOS& pos) {
+    if (!hwnd) return;
+    GetWindowRect(hwnd, &r);
+    pos = {r.left, r.top, static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
+  };
+  child(hWndFull, Prefs.wpFull);
+  child(hWndSoundFile, Prefs.wpSoundFile);
+  child(hWndEditList, Prefs.wpEditList);
+  child(hWndMultiTrk, Prefs.wpMultiTrk);
+  popup(hWndTime, Prefs.wpTime);
+  popup(hWndMixer, Prefs.wpMixer);
+  popup(hWndRemote, Prefs.wpRemote);
+  popup(hWndRecRemote, Prefs.wpRecRemote);
+  Prefs.wpRecord.w = 550;
+  Prefs.wpRecord.h = static_cast<int16_t>(CYC + 250);
+}
+
+void DeleteUndoFile() {
+  if (!szUndoPath[0]) return;
+  SetCursor(LoadCursor(0, IDC_WAIT));
+  char szUndoFile[160];
+  wsprintf(szUndoFile, "%sVYR.UDO", szUndoPath);
+  OFSTRUCT of;
+  OpenFile(szUndoFile, &of, OF_DELETE);
+  SetCursor(LoadCursor(0, IDC_ARROW));
+}

@@ -1,0 +1,156 @@
+#include "core/program/preferences.h"
+
+#include "dos.h"
+#include "kernel/bytes.h"
+#include "win.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+PREFSLAYOUT Layout(int16_t w, int16_t h) {
+  PREFSLAYOUT l{};
+  l.ScreenW = w;
+  l.ScreenH = h;
+  l.FrameW = 4;
+  l.MenuH = 18;
+  l.CaptionH = 20;
+  l.BorderW = 1;
+  l.BorderH = 1;
+  l.TimeBit = {180, 116};
+  l.MixerBit = {290, 210};
+  l.RemoteBit = {300, 98};
+  l.RecRemoteBit = {340, 124};
+  return l;
+}
+
+std::array<uint8_t, kPrefsRecordBytes> Bytes(const PREFERENCES& p) {
+  std::array<uint8_t, kPrefsRecordBytes> b{};
+  PrefsToBytes(p, b);
+  return b;
+}
+
+// Every test reads and writes VYR.PRF in a folder of its own on drive C:.
+void EnterOwnFolder(const char* name) {
+  std::string path = std::string("C:\\") + name;
+  DosMakeDirectory(path.c_str());
+  ASSERT_EQ(DosChangeDirectory(path.c_str()), 0u);
+}
+
+void WritePrefsFile(const uint8_t* bytes, UINT count) {
+  HFILE f = _lcreat("VYR.PRF", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  ASSERT_EQ(_lwrite(f, reinterpret_cast<LPCSTR>(bytes), count), count);
+  _lclose(f);
+}
+
+TEST(Preferences, FieldsSitAtTheirOffsets) {
+  PREFERENCES p{};
+  SetDefaultPreferences(p, Layout(1024, 768), "C:\\VYR\\");
+  p.CardPort = 0x0220;
+  p.WaveInDevice = 0x1234;
+  p.MidiCardIrq = 5;
+  p.MainWindowStyle = 0x01000000;
+  p.wpMain = {-5, 6, 700, 500};
+  p.wpRecord = {11, 12, 550, 270};
+  p.MtcMidiOutFlag = 1;
+  auto b = Bytes(p);
+  struct Case {
+    size_t offset;
+    uint32_t value;
+    int size;
+  };
+  const Case cases[] = {
+      {34, 0x0220, 2},      {44, 0x1234, 2}, {40, BuildDefaults.CardIrq, 2}, {230, 1, 2},
+      {276, 5, 2},          {278, 100, 2},   {542, 0x01000000, 4},          {546, 0xFFFB, 2},
+      {548, 6, 2},          {550, 700, 2},   {552, 500, 2},                 {618, 11, 2},
+      {624, 270, 2},        {626, 1, 2},     {628, 1, 2},                   {758, 1, 2},
+  };
+  for (const Case& c : cases) {
+    uint32_t got = c.size == 2 ? GetLe16(&b[c.offset]) : GetLe32(&b[c.offset]);
+    EXPECT_EQ(got, c.value) << "offset " << c.offset;
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[0])), "VYR PREFERENCES STRUCT         ");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[62])), "C:\\VYR\\");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[190])), "VYR Sound File  *.snd");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[414])), "C:\\VYR\\");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[760])), "VYR END STRUCT ");
+}
+
+TEST(Preferences, BytesRoundTrip) {
+  std::array<uint8_t, kPrefsRecordBytes> image{};
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
+  PREFERENCES p{};
+  PrefsFromBytes(image, p);
+  auto back = Bytes(p);
+  // Text fields come back terminated at their last byte; everything else is unchanged.
+  const size_t text_ends[] = {31, 189, 229, 271, 413, 541, 757, 775};
+  for (size_t e : text_ends) image[e] = 0;
+  EXPECT_EQ(back, image);
+}
+
+TEST(Preferences, WindowDefaultsFollowTheScreenHeight) {
+  struct Case {
+    int16_t h;
+    int16_t full_y, full_h, sound_y;
+  };
+  const Case cases[] = {{480, 2, 22 + 66, 2 + 88 + 2}, {481, 4, 22 + 80, 4 + 102 + 4}};
+  for (const Case& c : cases) {
+    PREFERENCES p{};
+    SetDefaultPreferences(p, Layout(640, c.h), "C:\\");
+    EXPECT_EQ(p.wpFull.y, c.full_y) << c.h;
+    EXPECT_EQ(p.wpFull.h, c.full_h) << c.h;
+    EXPECT_EQ(p.wpSoundFile.y, c.sound_y) << c.h;
+    EXPECT_EQ(p.wpFull.w, 640 - 8 - 2);
+    EXPECT_EQ(p.wpMain.x, static_cast<int16_t>(0x8000));
+  }
+  PREFERENCES p{};
+  SetDefaultPreferences(p, Layout(1024, 768), "C:\\");
+  EXPECT_EQ(p.wpRecord.x, (1024 - 550) / 2);
+  EXPECT_EQ(p.wpRecord.y, 768 - 300);
+  EXPECT_EQ(p.wpRecord.h, 20 + 250);
+  EXPECT_EQ(p.wpMixer.w, 2 + 290);
+  EXPECT_EQ(p.wpMixer.x, (1024 - 292) / 2);
+  EXPECT_EQ(p.wpTime.x, p.wpEditList.x + p.wpEditList.w + 8);
+}
+
+TEST(Preferences, ShortFileChangesOnlyWhatItHolds) {
+  EnterOwnFolder("PRFSHORT");
+  PREFERENCES defaults{};
+  SetDefaultPreferences(defaults, Layout(1024, 768), "C:\\PRFSHORT\\");
+  auto image = Bytes(defaults);
+  PutLe16(&image[34], 0x0330);  // CardPort
+  PutLe16(&image[60], 1);       // MonitorFlag, the last card field
+  PutLe16(&image[278], 55);     // beyond the 62 bytes written: must stay at its default
+  WritePrefsFile(image.data(), 62);
+  ReadPreferences();
+  EXPECT_EQ(Prefs.CardPort, 0x0330);
+  EXPECT_EQ(Prefs.MonitorFlag, 1);
+  EXPECT_EQ(Prefs.SmpteTrackingPct, 100);
+  EXPECT_STREQ(Prefs.szSoundQual, "VYR Sound File  *.snd");
+}
+
+TEST(Preferences, CorruptTextStaysInsideItsField) {
+  EnterOwnFolder("PRFBAD");
+  std::array<uint8_t, kPrefsRecordBytes> image{};
+  image.fill('A');
+  WritePrefsFile(image.data(), kPrefsFileBytes);
+  ReadPreferences();
+  EXPECT_EQ(std::strlen(Prefs.szSoundPath), 127u);
+  EXPECT_EQ(std::strlen(Prefs.szSoundQual), 39u);
+  EXPECT_EQ(std::strlen(Prefs.szInputMixerPath), 127u);
+  EXPECT_STREQ(Prefs.szEndMarker, "VYR END STRUCT ") << "a 760-byte file leaves the end marker";
+}
+
+TEST(Preferences, MissingFileKeepsDefaults) {
+  EnterOwnFolder("PRFNONE");
+  ReadPreferences();
+  EXPECT_EQ(Prefs.MainWindowStyle, 0x01000000u);
+  EXPECT_STREQ(Prefs.szSoundPath, "C:\\PRFNONE\\");
+  EXPECT_STREQ(Prefs.szEditListPath, "C:\\PRFNONE\\");
+}
+
+}  // namespace

@@ -1,0 +1,619 @@
+// The record transports with the MultiMedia back-end on the virtual clock. The wave-in endpoint
+// reads a file whose frame i holds i + 1, so every recorded frame tells where in the input it
+// came from: a take must be runs of consecutive values, one run per recording pass.
+#include "core/transport/recordtransport.h"
+
+#include "cards/backend.h"
+#include "cards/cardcaps.h"
+#include "core/program/mainwnd.h"
+#include "core/popups/messagepopup.h"
+#include "core/files/peakfile.h"
+#include "core/pending/pending.h"
+#include "core/record/recordwindow.h"
+#include "core/views/viewgeometry.h"
+#include "core/files/soundfile.h"
+#include "core/program/startup.h"
+#include "core/transport/transport.h"
+#include "dos.h"
+#include "harness/eventlog.h"
+#include "harness/idle.h"
+#include "kernel/bytes.h"
+#include "kernel/task.h"
+#include "machine/clock.h"
+#include "machine/config.h"
+#include "vyrisr.h"
+#include "win.h"
+#include "editor/pattern_wav.h"
+
+#include "editor/wave_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vyr::machine::kSecond;
+using vyr::machine::Nanos;
+
+constexpr uint32_t kInputFrames = 44100 * 12;
+
+
+// A run of consecutive frame values inside a take.
+struct TakeRun {
+  uint32_t first;   // the value of its first frame
+  uint32_t frames;
+};
+
+std::vector<TakeRun> RunsOf(const std::vector<uint8_t>& take) {
+  std::vector<TakeRun> runs;
+  for (size_t k = 0; k + 4 <= take.size(); k += 4) {
+    const uint32_t v = GetLe32(&take[k]);
+    if (!runs.empty() && runs.back().first + runs.back().frames == v)
+      ++runs.back().frames;
+    else
+      runs.push_back({v, 1});
+  }
+  return runs;
+}
+
+class RecordTransportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Prepare('C', std::nullopt); }
+
+  void Prepare(char drive, std::optional<uint64_t> roomLeft) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A folder of the test's own, as tests run side by side on the shared drive C:.
+    char unique[8];
+    std::snprintf(unique, sizeof unique, "%06zX", std::hash<std::string>{}(name) & 0xFFFFFF);
+    folder_ = std::string(1, drive) + ":\\RT" + unique;
+    const char* tmp = std::getenv("VYR_TEST_TMP");
+    fs::create_directories(std::string(tmp ? tmp : "/tmp") + "/record");
+    input_ = std::string(tmp ? tmp : "/tmp") + "/record/" + name + "-in.wav";
+    WritePatternWav(input_, kInputFrames);
+    vyr::machine::MachineConfig config = vyr::machine::Config();
+    config.audio_out = "null";
+    config.audio_in = "file:" + input_;
+    if (roomLeft) {
+      ownDrive_ = drive;
+      // A drive of the test's own, so that nothing else writing fills it.
+      const std::string host = std::string(tmp ? tmp : "/tmp") + "/record/drive-" + name;
+      fs::remove_all(host);
+      fs::create_directories(host);
+      config.drives[drive].host_folder = host;
+      config.drives[drive].capacity = *roomLeft;
+    }
+    vyr::machine::SetConfig(config);
+    hInstMain = vyr::kernel::ProgramInstance();
+    vyr::harness::PushAnswer("OK");
+    ASSERT_EQ(InitializeProc(), InitOk);
+    ASSERT_TRUE(ChooseWaveDevices());
+    DosSelectDrive(static_cast<UINT>(drive - 'A'));
+    DosMakeDirectory(folder_.c_str());
+    ASSERT_EQ(DosChangeDirectory(folder_.c_str()), 0u);
+    OpenTake();
+    vyr::harness::ClearEventLines();
+  }
+
+  void TearDown() override {
+    if (PcmActiveFlag || TransportState != TS_STOPPED) StopTransport();
+    CloseTake();
+    DosSelectDrive(2);
+    ShutdownProc();
+    if (ownDrive_) {
+      vyr::machine::MachineConfig config = vyr::machine::Config();
+      config.drives.erase(ownDrive_);
+      vyr::machine::SetConfig(config);
+    }
+  }
+
+  void OpenTake() {
+    HandleRecordFile = _lcreat("TAKE.SND", 0);
+    HandleRecordPeakFile = _lcreat("TAKE.SPD", 0);
+    ASSERT_GT(HandleRecordFile, 0);
+    ASSERT_GT(HandleRecordPeakFile, 0);
+    RecordHeaderSize = 0;
+    RecordPos = RecordLength = 0;
+    TakeMarkBegin = TakeMarkEnd = 0;
+  }
+
+  void CloseTake() {
+    if (HandleRecordFile > 0) _lclose(HandleRecordFile);
+    if (HandleRecordPeakFile > 0) _lclose(HandleRecordPeakFile);
+    HandleRecordFile = HandleRecordPeakFile = 0;
+  }
+
+  static std::vector<uint8_t> ReadDosFile(const char* name) {
+    std::vector<uint8_t> bytes;
+    const HFILE f = _lopen(name, OF_READ);
+    if (f <= 0) return bytes;
+    uint8_t chunk[4096];
+    for (;;) {
+      const UINT got = _lread(f, reinterpret_cast<char*>(chunk), sizeof chunk);
+      if (got == 0 || got == HFILE_ERROR) break;
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    _lclose(f);
+    return bytes;
+  }
+
+  static void RunFor(Nanos span) { RunTransportFor(span); }
+
+  std::vector<uint8_t> FinishedTake() {
+    CloseTake();
+    return ReadDosFile("TAKE.SND");
+  }
+
+  static void ExpectPeaksOf(const std::vector<uint8_t>& take, const std::vector<uint8_t>& peaks) {
+    const uint16_t groups = static_cast<uint16_t>(take.size() / kPeakGroupBytes);
+    std::vector<uint8_t> expected(size_t{groups} * kPeakEntryBytes);
+    if (groups) ComputePeakEntries(take.data(), groups, expected.data());
+    ASSERT_EQ(peaks.size(), expected.size());
+    EXPECT_TRUE(peaks == expected) << "the peak file differs from the take's own peaks";
+  }
+
+  std::string folder_, input_;
+  char ownDrive_ = 0;
+};
+
+TEST_F(RecordTransportTest, RecordedTakeIsByteExactWithMatchingPeaks) {
+  ASSERT_EQ(StartRecord(), 0);
+  ASSERT_EQ(TransportState, TS_RECORD);
+  EXPECT_EQ(nRecordingFlag, 1);
+  RunFor(3 * kSecond);
+  StopTransport();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(hWaveIn, 0);
+  EXPECT_EQ(nRecordingFlag, 0);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
+  const uint32_t recorded = RecordPos;
+  EXPECT_GT(recorded, 2u * WriteBehindThreshold) << "more than one write-behind block";
+  EXPECT_EQ(RecordLength, recorded);
+  EXPECT_EQ(TakeMarkBegin, 0u);
+  EXPECT_EQ(TakeMarkEnd, recorded);
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first, 1u) << "the take begins with the first frame of the input";
+  EXPECT_EQ(RecordPeakPos, recorded / 256);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+TEST_F(RecordTransportTest, RecReadyDiscardsUntilThePunchIn) {
+  ASSERT_EQ(StartRecordReady(), 0);
+  ASSERT_EQ(TransportState, TS_RECREADY);
+  RunFor(1 * kSecond);
+  EXPECT_EQ(RecordPos, 0u) << "Rec Ready writes nothing";
+  const HWAVEIN device = hWaveIn;
+  ASSERT_EQ(StartRecord(), 0);
+  EXPECT_EQ(TransportState, TS_RECORD);
+  EXPECT_EQ(hWaveIn, device) << "the punch-in keeps the card running";
+  RunFor(1 * kSecond);
+  StopTransport();
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), RecordPos);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_GT(runs[0].first, 44100u / 2) << "what came in during Rec Ready is not in the take";
+}
+
+TEST_F(RecordTransportTest, PauseAndResumeAppendASecondPass) {
+  ASSERT_EQ(StartRecord(), 0);
+  RunFor(1 * kSecond);
+  ASSERT_EQ(StartRecordReady(), 0);
+  ASSERT_EQ(TransportState, TS_RECREADY) << "Rec Ready while recording pauses";
+  const uint32_t paused = RecordPos;
+  EXPECT_EQ(TakeMarkEnd, paused);
+  EXPECT_EQ(RecordLength, paused);
+  EXPECT_EQ(nRecordingFlag, 0);
+  RunFor(1 * kSecond);
+  EXPECT_EQ(RecordPos, paused);
+  ASSERT_EQ(StartRecord(), 0);
+  EXPECT_EQ(TakeMarkBegin, paused);
+  RunFor(1 * kSecond);
+  StopTransport();
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), RecordPos);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first, 1u);
+  EXPECT_EQ(uint64_t{runs[0].frames} * 4, paused) << "the pause writes everything up to where it paused";
+  EXPECT_GT(runs[1].first, runs[0].first + runs[0].frames + 44100 / 2) << "the paused second is skipped";
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+TEST_F(RecordTransportTest, RecMuteRecordsSilence) {
+  ASSERT_EQ(ToggleRecMute(), 0);
+  ASSERT_EQ(TransportState, TS_RECORD) << "Rec Mute when stopped starts a muted recording";
+  EXPECT_EQ(RecIndicatorLook, RecordLook::Muted);
+  RunFor(1 * kSecond);
+  StopTransport();
+  EXPECT_EQ(nRecMuteFlag, 0) << "the stop ends Rec Mute";
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_GT(take.size(), 0u);
+  EXPECT_EQ(std::count(take.begin(), take.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(take.size()));
+}
+
+TEST_F(RecordTransportTest, OverrunWarnsWhenTheEditorStopsDrainingAndRecordingGoesOn) {
+  szOverrunText[0] = '\0';
+  ASSERT_EQ(StartRecord(), 0);
+  RunFor(kSecond / 2);
+  EXPECT_EQ(szOverrunText[0], '\0');
+  // The driver's blocks still arrive through the message loop, but nothing drains the ring
+  // until it is about to overflow.
+  auto queued = [] { return (ISRGETBUFFERRECHEAD() + FifoBlockCount - ISRGETBUFFERRECTAIL()) % FifoBlockCount; };
+  const Nanos end = vyr::machine::Now() + 60 * kSecond;
+  MSG msg;
+  while (queued() + RecLatencyBlocks + 1 < FifoBlockCount && vyr::machine::Now() < end) {
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    } else {
+      vyr::machine::Idle(vyr::machine::kMilli);
+    }
+  }
+  ASSERT_LT(vyr::machine::Now(), end);
+  EXPECT_EQ(RecordTick(), TICK_RUNNING);
+  EXPECT_NE(std::string(szOverrunText).find("RECORD BUFFER OVERRUN AT 0:00:00"), std::string::npos) << szOverrunText;
+  EXPECT_EQ(TransportState, TS_RECORD);
+  RunFor(kSecond);
+  EXPECT_EQ(TransportState, TS_RECORD) << "recording goes on";
+  StopTransport();
+  EXPECT_EQ(hWndWarning, 0);
+}
+
+TEST_F(RecordTransportTest, NoRecordStartWhileAPlayStateRuns) {
+  for (const uint16_t state : {TS_PLAYFILE, TS_PLAYMARKED, TS_PLAYSEQUENCE, TS_PLAYTAKE, TS_MULTITRACK}) {
+    TransportState = state;
+    StartRecord();
+    StartRecordReady();
+    ToggleRecMute();
+    EXPECT_EQ(TransportState, state);
+    EXPECT_EQ(PcmActiveFlag, 0);
+    EXPECT_EQ(hWaveIn, 0) << "the card was left alone in state " << state;
+    EXPECT_EQ(nRecMuteFlag, 0);
+    EXPECT_EQ(PtrWorkBuff2, nullptr);
+  }
+  TransportState = TS_STOPPED;
+}
+
+TEST_F(RecordTransportTest, NoStartWithoutATake) {
+  CloseTake();
+  StartRecord();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(hWaveIn, 0);
+}
+
+TEST_F(RecordTransportTest, NothingToPlayRefusesSyncRecord) {
+  MultiTrkLength = 0;
+  SmpteTriggerRequest = 1;
+  EXPECT_EQ(StartMultiTrackSyncRecord(), 1);
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(SmpteTriggerRequest, 0);
+  EXPECT_EQ(hWaveIn, 0);
+  EXPECT_EQ(hWaveOut, 0);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
+}
+
+TEST_F(RecordTransportTest, SyncRecordFromRecReadyRecordsTheTakeInTheSecondHalfOfTheRing) {
+  if (HalfDuplexFlag) GTEST_SKIP() << "the device pair cannot play and record together";
+  MultiTrkLength = 44100 * 4 * 10;
+  MultiTrkCursor = 4096;
+  nSyncRecCursorFlag = 1;
+  SyncRecCursorPos = 4096;
+  ASSERT_EQ(StartRecordReady(), 0);
+  RunFor(kSecond / 2);
+  ASSERT_EQ(StartMultiTrackSyncRecord(), 0);
+  ASSERT_EQ(TransportState, TS_MULTITRACKREC);
+  EXPECT_EQ(PtrFifoRecStart, PtrFifoHalf);
+  EXPECT_EQ(nRecordingFlag, 1);
+  // Nothing else starts while both halves of the ring are in use.
+  StartRecordReady();
+  PlayTake();
+  EXPECT_EQ(StartMultiTrackSyncRecord(), 1);
+  EXPECT_EQ(TransportState, TS_MULTITRACKREC);
+  RunFor(2 * kSecond);
+  MultiTrkCursor = 123456;  // where the play left it
+  StopTransport();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(hWaveIn, 0);
+  EXPECT_EQ(hWaveOut, 0);
+  EXPECT_EQ(MultiTrkCursor, 4096u) << "the cursor returns to where sync record started";
+  EXPECT_EQ(nSyncRecCursorFlag, 0);
+  const uint32_t recorded = RecordPos;
+  EXPECT_GT(recorded, 44100u * 4);
+  EXPECT_EQ(TakeMarkEnd, recorded);
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_GT(runs[0].first, 44100u / 4) << "what came in during Rec Ready is not in the take";
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+TEST_F(RecordTransportTest, PreloadQuestionGoesOnWithAKeyAndCancelsWithTheRightButton) {
+  if (HalfDuplexFlag) GTEST_SKIP() << "the device pair cannot play and record together";
+  struct Case {
+    UINT message;
+    uint16_t result;
+    uint16_t state;
+  };
+  for (const Case c : {Case{WM_KEYDOWN, 0, TS_MULTITRACKREC}, Case{WM_RBUTTONDOWN, 1, TS_STOPPED},
+                       Case{WM_NCRBUTTONDOWN, 1, TS_STOPPED}}) {
+    // What the devices posted meanwhile goes first, as the main loop would have taken it.
+    MSG pending;
+    while (PeekMessage(&pending, 0, 0, 0, PM_REMOVE)) DispatchMessage(&pending);
+    MultiTrkLength = 44100 * 4;
+    PreloadWaitFlag = 1;
+    // A click of the left button is not an answer.
+    PostMessage(hWndMain, WM_LBUTTONDOWN, 0, 0);
+    ASSERT_TRUE(PostMessage(hWndMain, c.message, 0, 0)) << c.message;
+    EXPECT_EQ(StartMultiTrackSyncRecord(), c.result) << c.message;
+    EXPECT_EQ(TransportState, c.state) << c.message;
+    EXPECT_EQ(hWndMessage, 0) << "the popup is closed";
+    EXPECT_EQ(PcmActiveFlag, c.state == TS_STOPPED ? 0 : 1);
+    StopTransport();
+    EXPECT_EQ(hWaveIn, 0);
+  }
+}
+
+TEST_F(RecordTransportTest, TriggerModeArmsTheRecordingInsteadOfStartingTheCard) {
+  SmpteTriggerFlag = 1;
+  nCommandLockFlag = 1;  // as the record window holds it
+  StartRecord();
+  EXPECT_EQ(TransportState, TS_RECORD);
+  EXPECT_EQ(SmpteTriggerRequest, 1);
+  EXPECT_EQ(PcmActiveFlag, 0) << "the card waits for the trigger time";
+  EXPECT_EQ(nCommandLockFlag, 1) << "the record window keeps the session until the start";
+  SmpteTriggerFlag = 0;
+  StopTransport();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
+}
+
+class RecordLowDiskTest : public RecordTransportTest {
+ protected:
+  // Room for 32 seconds of recording on a drive E: of the test's own.
+  void SetUp() override { Prepare('E', uint64_t{32} * 176400); }
+};
+
+TEST_F(RecordLowDiskTest, StopsBelowThirtySecondsAndKeepsWhatWasRecorded) {
+  vyr::harness::PushAnswer("OK");
+  ASSERT_EQ(StartRecord(), 0);
+  RunFor(10 * kSecond);
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(PcmActiveFlag, 0);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
+  const uint32_t recorded = RecordPos;
+  EXPECT_GE(recorded, 176400u) << "the stop came after about two seconds";
+  EXPECT_LT(recorded, 4u * 176400);
+  bool warned = false;
+  for (const std::string& line : vyr::harness::EventLines())
+    warned = warned || line.find("Record Auto Shutdown!") != std::string::npos;
+  EXPECT_TRUE(warned);
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded) << "nothing recorded is lost";
+  ASSERT_EQ(RunsOf(take).size(), 1u);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+TEST_F(RecordLowDiskTest, PauseThatRunsIntoTheLowDiskStopLeavesTheTransportStopped) {
+  vyr::harness::PushAnswer("OK");
+  ASSERT_EQ(StartRecord(), 0);
+  // Blocks pile up in the ring past the low-disk point; the pause's own ticks reach it.
+  const Nanos end = vyr::machine::Now() + 5 * kSecond;
+  MSG msg;
+  while (vyr::machine::Now() < end) {
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    } else {
+      vyr::machine::Idle(vyr::machine::kMilli);
+    }
+  }
+  ASSERT_EQ(RecordPos, 0u);
+  ASSERT_EQ(StartRecordReady(), 0);
+  EXPECT_EQ(TransportState, TS_STOPPED) << "no Rec Ready with the card stopped";
+  EXPECT_EQ(PcmActiveFlag, 0);
+  EXPECT_EQ(PtrWorkBuff2, nullptr);
+  EXPECT_EQ(hWaveIn, 0);
+  const uint32_t recorded = RecordPos;
+  EXPECT_GT(recorded, 0u);
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded);
+  ASSERT_EQ(RunsOf(take).size(), 1u);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+// ---- The Record SoundFile window ----
+
+class RecordWindowTest : public RecordTransportTest {
+ protected:
+  void SetUp() override {
+    RecordTransportTest::SetUp();
+    CloseTake();
+    path_ = folder_ + "\\TAKE.WAV";
+    OFSTRUCT of;
+    OpenFile(path_.c_str(), &of, OF_DELETE);
+    OpenFile((folder_ + "\\TAKE.WPD").c_str(), &of, OF_DELETE);
+    lstrcpy(szAppendExt, ".wav");
+    ASSERT_TRUE(OpenTakeFiles(path_.c_str()));
+    CreateRecordWindow();
+    ASSERT_NE(hWndRecord, 0);
+  }
+  void TearDown() override {
+    if (hWndRecord) CloseRecordWindow();
+    CloseSoundFiles();
+    RecordTransportTest::TearDown();
+  }
+  static void Press(int id) { SendMessage(hWndRecord, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  static bool Exists(const std::string& name) {
+    OFSTRUCT of;
+    return OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR;
+  }
+  std::string path_;
+};
+
+TEST_F(RecordWindowTest, TakeIsPlayedBackAndKeptAsTheSoundFile) {
+  EXPECT_EQ(nRecordWindowFlag, 1);
+  EXPECT_EQ(nCommandLockFlag, 1);
+  Press(kRecRecordButton);
+  ASSERT_EQ(TransportState, TS_RECORD);
+  RunFor(2 * kSecond);
+  Press(kRecStopButton);
+  ASSERT_EQ(TransportState, TS_STOPPED);
+  const uint32_t recorded = RecordLength;
+  ASSERT_GT(recorded, 0u);
+  SendMessage(hWndRecord, WM_HSCROLL, SB_PAGELEFT, MAKELPARAM(0, GetDlgItem(hWndRecord, kRecPosBar)));
+  EXPECT_EQ(RecordPos, 0u);
+  Press(kRecPlayButton);
+  ASSERT_EQ(TransportState, TS_PLAYTAKE);
+  EXPECT_EQ(nTakePlayFlag, 1);
+  RunFor(10 * kSecond);
+  EXPECT_EQ(TransportState, TS_STOPPED) << "take playback ends at the take's end";
+  EXPECT_EQ(nTakePlayFlag, 0);
+  EXPECT_EQ(RecordPos, recorded) << "the position is where playback was heard";
+  EXPECT_EQ(RecordLength, recorded);
+  Press(kRecSaveButton);
+  EXPECT_EQ(hWndRecord, 0);
+  EXPECT_EQ(nRecordWindowFlag, 0);
+  EXPECT_EQ(nCommandLockFlag, 0);
+  EXPECT_EQ(HandleRecordFile, 0);
+  ASSERT_GT(HandleSoundFile, 0) << "the take is the current sound file";
+  EXPECT_EQ(lstrcmpi(szSoundFileName, path_.c_str()), 0);
+  EXPECT_EQ(SoundHeaderSize, 44u);
+  EXPECT_EQ(SoundFileLength, recorded) << "the header is in front of every recorded frame";
+}
+
+TEST_F(RecordWindowTest, RetakeStartsAgainBehindAFreshHeader) {
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  ASSERT_EQ(nTakeRateLockFlag, 1) << "recorded data locks the rate";
+  vyr::harness::PushAnswer("OK");
+  Press(kRecRetakeButton);
+  EXPECT_EQ(RecordPos, 0u);
+  EXPECT_EQ(RecordLength, 0u);
+  EXPECT_EQ(nTakeRateLockFlag, 0) << "ReTake clears the rate lock";
+  EXPECT_EQ(RecordHeaderSize, 44u) << "the new take keeps room for its header";
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  const uint32_t recorded = RecordLength;
+  Press(kRecSaveButton);
+  const std::vector<uint8_t> file = ReadDosFile(path_.c_str());
+  ASSERT_EQ(file.size(), 44u + recorded);
+  EXPECT_EQ(GetLe32(&file[40]), recorded) << "the data chunk holds the second pass only";
+  const std::vector<TakeRun> runs = RunsOf(std::vector<uint8_t>(file.begin() + 44, file.end()));
+  ASSERT_EQ(runs.size(), 1u) << "the first pass is gone";
+  EXPECT_EQ(uint64_t{runs[0].frames} * 4, recorded);
+}
+
+TEST_F(RecordWindowTest, ExitDeleteAsksThenRemovesTakeAndPeakFile) {
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecDeleteButton);
+  EXPECT_NE(hWndRecord, 0) << "no exit while recording";
+  Press(kRecStopButton);
+  vyr::harness::PushAnswer("Cancel");
+  Press(kRecDeleteButton);
+  EXPECT_NE(hWndRecord, 0);
+  vyr::harness::PushAnswer("OK");
+  Press(kRecDeleteButton);
+  EXPECT_EQ(hWndRecord, 0);
+  EXPECT_FALSE(Exists(path_));
+  EXPECT_FALSE(Exists(szRecordPeakName));
+  EXPECT_EQ(HandleSoundFile, 0);
+}
+
+TEST_F(RecordWindowTest, ExitAddMarksTheLastPass) {
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecReadyButton);
+  ASSERT_EQ(TransportState, TS_RECREADY);
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  const uint32_t begin = TakeMarkBegin, end = TakeMarkEnd;
+  ASSERT_GT(begin, 0u);
+  ASSERT_GT(end, begin);
+  Press(kRecAddButton);
+  EXPECT_EQ(hWndRecord, 0);
+  ASSERT_GT(HandleSoundFile, 0);
+  EXPECT_EQ(MarkBegin, begin);
+  EXPECT_EQ(MarkEnd, end);
+}
+
+TEST_F(RecordWindowTest, CaptionCloseIsRefused) {
+  SendMessage(hWndRecord, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(hWndRecord));
+}
+
+TEST_F(RecordWindowTest, PositionThumbOfShortTakes) {
+  struct Case {
+    uint32_t length, pos;
+    int16_t thumb;
+  };
+  for (const Case& c : {Case{0, 0, 100}, Case{4, 0, 0}, Case{40, 20, 50}, Case{99, 99, 100}, Case{400, 200, 50},
+                        Case{176400, 176400, 100}}) {
+    RecordLength = c.length;
+    EXPECT_EQ(RecordThumbOf(c.pos), c.thumb) << c.length << " " << c.pos;
+  }
+  RecordLength = 8;
+  RecordPos = 4;
+  SendMessage(hWndRecord, WM_HSCROLL, SB_LINERIGHT, MAKELPARAM(0, GetDlgItem(hWndRecord, kRecPosBar)));
+  EXPECT_EQ(RecordPos, 8u) << "a step never passes the take's end";
+  EXPECT_EQ(GetScrollPos(GetDlgItem(hWndRecord, kRecPosBar), SB_CTL), 100);
+  RecordLength = RecordPos = 0;
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT PlainWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PlainWindowProc;
+  wc.hInstance = hInstMain;
+  wc.lpszClassName = "OVERRUNOWNER";
+  RegisterClass(&wc);
+  const HWND saved = hWndRecord;
+  hWndRecord = CreateWindow("OVERRUNOWNER", "Record", WS_POPUP | WS_VISIBLE, 100, 200, 400, 100, 0, 0, hInstMain,
+                            nullptr);
+  ShowRecordOverrun();
+  ASSERT_NE(hWndWarning, 0);
+  auto dark = [] {
+    RECT client;
+    GetClientRect(hWndWarning, &client);
+    HDC dc = GetDC(hWndWarning);
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if (GetPixel(dc, x, y) == RGB(0, 0, 0)) ++count;
+    ReleaseDC(hWndWarning, dc);
+    return count;
+  };
+  EXPECT_GT(dark(), 0);
+  // Something covered it: the erase leaves the background, the paint puts the text back.
+  InvalidateRect(hWndWarning, nullptr, TRUE);
+  UpdateWindow(hWndWarning);
+  EXPECT_GT(dark(), 0);
+  CloseRecordOverrun();
+  DestroyWindow(hWndRecord);
+  hWndRecord = saved;
+}
+
+}  // namespace
