@@ -172,10 +172,11 @@ HFILE CreateLocated(const Located& where, int attributes, UINT& error) {
   return AddHandle(fd, READ_WRITE, where.drive, error);
 }
 
-// Reads up to `count` bytes; a short read fault gives half of them.
+// Reads up to `count` bytes; a short read fault gives half of them, a failed read fault the error.
 long ReadFile(HFILE h, void* buffer, uint64_t count) {
   OpenDosFile* f = Find(h);
   if (f == nullptr || (f->mode & 3) == WRITE || (buffer == nullptr && count != 0)) return -1;
+  if (count != 0 && harness::FaultFires("file.readfail")) return -1;
   if (count != 0 && harness::FaultFires("file.read")) count /= 2;
   uint64_t done = 0;
   auto* p = static_cast<uint8_t*>(buffer);

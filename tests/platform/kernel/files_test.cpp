@@ -232,6 +232,17 @@ TEST_F(FilesTest, ShortReadsShortWritesAndAFullDiskCanBeInjected) {
   EXPECT_EQ(_hwrite(h, buf, 10), 10);
 }
 
+TEST_F(FilesTest, AFailedReadGivesTheErrorValueAndLeavesThePosition) {
+  MakeHostFile("F.DAT", "0123456789");
+  const HFILE h = _lopen("C:\\F.DAT", OF_READ);
+  char buf[10];
+  harness::ArmFault("file.readfail", "2");
+  EXPECT_EQ(_lread(h, buf, 2), 2u);
+  EXPECT_EQ(_lread(h, buf, 2), static_cast<UINT>(HFILE_ERROR));
+  EXPECT_EQ(_lread(h, buf, 2), 2u);
+  EXPECT_EQ(std::string(buf, 2), "23");
+}
+
 TEST_F(FilesTest, ACapacityLimitFillsTheDisk) {
   machine::MachineConfig config = machine::Config();
   config.drives['C'].capacity = 1000;
