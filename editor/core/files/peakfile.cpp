@@ -34,15 +34,6 @@ constexpr const char kBuildFailedText[] =
 
 enum class BuildEnd { Completed, Aborted, Failed };
 
-// Only a key going down aborts: a release left over from the dialog that opened the file must not.
-bool KeyPressWaiting() {
-  MSG msg;
-  bool pressed = false;
-  while (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) pressed = true;
-  return pressed;
-}
-
 BuildEnd RunBuild(uint8_t* chunk) {
   if (_llseek(HandleSoundFile, SoundHeaderSize, 0) == HFILE_ERROR) return BuildEnd::Failed;
   uint32_t pos = 0;

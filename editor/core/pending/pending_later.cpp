@@ -17,7 +17,6 @@ void BuildGainTables() {}
 HFILE HandleEdlFile = 0;
 void CloseEditListFiles() {}
 void SaveEditListFile() {}
-char szUndoPath[128] = "";
 HWND hWndListFocus = 0;
 
 void InitMidiSmpteCard() {}
@@ -30,8 +29,6 @@ uint16_t SmpteTrackingPercent = 100;
 void FillVyrDataRecord(LPARAM) {}
 void LockMenusForRack(LPARAM) {}
 void DoReCueProcessPlay() {}
-void StartProcessPreview() {}
-uint16_t RackProcessPlayFlag = 0;
 void DoProcessEffect(LPARAM) {}
 void DoProcessEffectPass2(LPARAM) {}
 void DoProcessEffectScan(LPARAM) {}
@@ -39,7 +36,6 @@ void DestroyTransportPopups() {}
 
 LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }

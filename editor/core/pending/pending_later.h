@@ -4,6 +4,8 @@
 #include "core/record/recordwindow.h"
 #include "core/record/remoterecordview.h"
 #include "core/record/remoteview.h"
+#include "editing/preview.h"
+#include "editing/undo.h"
 #include "win.h"
 
 #include <array>
@@ -26,7 +28,6 @@ void BuildGainTables();
 extern HFILE HandleEdlFile;
 void CloseEditListFiles();
 void SaveEditListFile();
-extern char szUndoPath[128];
 // The EditList View's list that has the focus (0 = none).
 extern HWND hWndListFocus;
 
@@ -42,8 +43,6 @@ extern uint16_t SmpteTrackingPercent;
 void FillVyrDataRecord(LPARAM lParam);
 void LockMenusForRack(LPARAM lParam);
 void DoReCueProcessPlay();
-void StartProcessPreview();
-extern uint16_t RackProcessPlayFlag;
 void DoProcessEffect(LPARAM lParam);
 void DoProcessEffectPass2(LPARAM lParam);
 void DoProcessEffectScan(LPARAM lParam);

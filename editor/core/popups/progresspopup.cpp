@@ -143,3 +143,13 @@ void DestroyBarDisplay() {
   UpdateBarDC = 0;
   UpdateBrushBk = UpdateBrush = 0;
 }
+
+bool KeyPressWaiting() {
+  MSG msg;
+  bool pressed = false;
+  // Only a key going down aborts: a release left over from the dialog or question before the
+  // operation must not.
+  while (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) pressed = true;
+  return pressed;
+}

@@ -28,3 +28,6 @@ void ClearBarDisplayMsg();
 void ClearBarDisplayBar();
 void DestroyBarDisplay();
 void PaintBarDisplay(HDC dc);
+// True when a key went down since the last call (the keys waiting are taken): a long operation
+// that can be aborted asks between its blocks.
+bool KeyPressWaiting();

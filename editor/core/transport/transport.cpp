@@ -7,6 +7,7 @@
 #include "core/transport/recordtransport.h"
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
+#include "editing/preview.h"
 #include "vyrisr.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {PlayTake, TakePlaybackCallback, StopTake, ISR_PLAY, SlotWords::Play},  // TS_PLAYTAKE
     {StartRecordReady, RecordTick, StopRecordReady, ISR_RECORD, SlotWords::Record},  // TS_RECREADY
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIXPREVIEW
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_PROCESSPREVIEW
+    {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIDITRIGGER
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MULTITRACK

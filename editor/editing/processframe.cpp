@@ -1,0 +1,162 @@
+#include "editing/processframe.h"
+
+#include "core/files/peakfile.h"
+#include "core/files/sounddata.h"
+#include "core/files/soundfile.h"
+#include "core/popups/messagepopup.h"
+#include "core/popups/progresspopup.h"
+#include "core/program/startup.h"
+#include "core/transport/transport.h"
+#include "core/views/viewgeometry.h"
+#include "editing/confirm.h"
+#include "editing/peakupdate.h"
+#include "editing/rewrite.h"
+#include "editing/undo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kNoMarkedAreaText[] = "No Currently Marked Area!";
+constexpr char kNoUndoRoomText[] = "Not Enough Space To Save Undo Information!\nProceed Anyway?";
+constexpr char kFailedNothingText[] = "The SoundFile Could Not Be Read Or Written!\nNothing Was Changed.";
+constexpr char kFailedPartlyText[] = "The SoundFile Could Not Be Read Or Written!\nThe Area Was Only Partly Processed.";
+constexpr char kAbortedText[] = "Process Aborted!\nThe Area Was Only Partly Processed.";
+constexpr char kUndoRestoresText[] = "\nEdit / Undo Restores It.";
+
+enum class LoopEnd { Completed, Failed, Aborted };
+
+void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
+
+uint16_t ChunkCount(uint32_t bytes) { return static_cast<uint16_t>((bytes + kPeakChunkBytes - 1) / kPeakChunkBytes); }
+
+void PreparePeakUpdate(uint8_t* block) {
+  PtrPeakSource = block;
+  FramesPerPeak = kPeakGroupFrames;
+  PeaksPerChunk = kPeakChunkBytes / kPeakGroupBytes;
+  PeakFlushCount = kPeakFlushChunks;
+  PeakBytesPending = 0;
+}
+
+// Fills the undo state for the area and saves it; true when it was saved.
+bool SaveArea(const PROCESSDEF& def, uint32_t start, uint32_t length, uint32_t peakPos) {
+  lstrcpyn(szUndoText, def.undoText, sizeof szUndoText);
+  UndoStart = start;
+  UndoLength = length;
+  UndoPeakOffset = peakPos;
+  UndoPeakLength = length / kPeakUnit;
+  UndoHorzZoom = HorzZoom;
+  UndoVertZoom = VertZoom;
+  UndoHorzZoomSaved = HorzZoomSaved;
+  return SaveUndoInfo() == 0;
+}
+
+// The blocks of the area, each read, worked on, written back and its peaks updated. `touched`
+// tells whether any write reached the file.
+LoopEnd RunBlocks(const PROCESSDEF& def, uint8_t* block, uint32_t start, uint32_t length, bool& touched) {
+  uint32_t pos = start;
+  const uint32_t end = start + length;
+  while (pos < end) {
+    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, end - pos));
+    const int32_t n = ReadWhole(HandleSoundFile, block, want);
+    if (n < 0) return LoopEnd::Failed;
+    if (n == 0) break;  // a file shorter than its area
+    const auto got = static_cast<uint16_t>(n);
+    if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos), 0) == HFILE_ERROR) return LoopEnd::Failed;
+    def.block(block, got);
+    touched = true;
+    if (!WriteWhole(HandleSoundFile, block, got)) return LoopEnd::Failed;
+    pos += got;
+    PeaksPerChunk = static_cast<uint16_t>(got / kPeakGroupBytes);
+    if (UpdatePeakData() != 0) return LoopEnd::Failed;
+    UpdateBarDisplay();
+    if (got < want) break;
+    if (pos < end && KeyPressWaiting()) return LoopEnd::Aborted;
+  }
+  return LoopEnd::Completed;
+}
+
+void ReportStop(LoopEnd end, bool touched, bool undo) {
+  char text[200];
+  if (end == LoopEnd::Failed && !touched) {
+    Warn(kFailedNothingText);
+    return;
+  }
+  wsprintf(text, "%s%s", end == LoopEnd::Aborted ? kAbortedText : kFailedPartlyText, undo ? kUndoRestoresText : "");
+  Warn(text);
+}
+
+}  // namespace
+
+uint16_t CheckMarkedArea() {
+  if (!HandleSoundFile) return 1;
+  if (MarkBegin != MarkEnd) return 0;
+  Warn(kNoMarkedAreaText);
+  return 1;
+}
+
+uint16_t RunMarkedAreaProcess(const PROCESSDEF& def) {
+  if (PcmActiveFlag || TransportState != TS_STOPPED) return PROCESS_REFUSED;
+  if (CheckMarkedArea() != 0) return PROCESS_REFUSED;
+  return RunAreaProcess(def, std::min(MarkBegin, MarkEnd), MarkBegin > MarkEnd ? MarkBegin - MarkEnd : MarkEnd - MarkBegin);
+}
+
+uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) {
+  if (PcmActiveFlag || TransportState != TS_STOPPED || !HandleSoundFile || length == 0) return PROCESS_REFUSED;
+  lstrcpyn(szMessageText, def.question, sizeof szMessageText);
+  ConfirmWithUndo();
+  if (ConfirmResult == CONFIRM_CANCEL) {
+    DestroyConfirmWindow();
+    return PROCESS_CANCELLED;
+  }
+  auto* block = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
+  PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
+  const uint32_t lengthBefore = SoundFileLength;
+  uint16_t result = PROCESS_UNCHANGED;
+  bool undo = false;
+  LoopEnd end = LoopEnd::Completed;
+  bool touched = false;
+  if (!block || !PtrPeakData || !ReopenSoundFilesForWriting()) {
+    Warn(kOpenForWritingText);
+  } else {
+    const uint32_t peakPos = (start >> kPeakShift) & ~uint32_t{3};
+    _llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + start), 0);
+    _llseek(HandlePeakFile, static_cast<LONG>(peakPos), 0);
+    PreparePeakUpdate(block);
+    UpdateBarSteps = ChunkCount(length);
+    CreateBarDisplay();
+    if (def.setUp) def.setUp();
+    bool go = true;
+    if (ConfirmResult == CONFIRM_OK) {
+      undo = SaveArea(def, start, length, peakPos);
+      if (!undo) {
+        go = MessageBox(0, kNoUndoRoomText, "WARNING!", MB_SYSTEMMODAL | MB_ICONQUESTION | MB_OKCANCEL) == IDOK;
+        // Going on without undo: the old undo file no longer matches what is about to change.
+        if (go) DropUndoInfo();
+      }
+    }
+    if (go) {
+      ShowBarDisplayMsg(def.progressText);
+      end = RunBlocks(def, block, start, length, touched);
+      // The entries of every block written are kept, whatever ended the loop.
+      if (!WriteWhole(HandlePeakFile, PtrPeakData, PeakBytesPending) && end == LoopEnd::Completed) {
+        end = LoopEnd::Failed;
+        touched = true;
+      }
+      PeakBytesPending = 0;
+      result = end == LoopEnd::Completed ? PROCESS_DONE : PROCESS_STOPPED;
+    }
+  }
+  if (undo) NoteUndoLengthAfter(SoundFileLength);
+  else if (SoundFileLength != lengthBefore) DropUndoInfo();
+  ReopenSoundFilesReadOnly();
+  DestroyBarDisplay();
+  DestroyConfirmWindow();
+  if (def.closeWindow) def.closeWindow();
+  GlobalUnlock(hWorkBuff);
+  GlobalUnlock(hPeakBuff);
+  if (result == PROCESS_STOPPED) ReportStop(end, touched, undo);
+  if (def.report) def.report();
+  RepaintSoundViews();
+  return result;
+}

@@ -1,0 +1,35 @@
+// The frame every destructive process of the current sound file runs in: the check, the
+// question, both files reopened for writing, the progress popup (any key aborts between
+// blocks), the undo save, the loop of 61,440-byte blocks with the peak update after each, the
+// peak flush, both files reopened read-only, the repaint. A process supplies only its texts,
+// its set-up, the work on one block and what it does after the frame.
+#pragma once
+
+#include <cstdint>
+
+struct PROCESSDEF {
+  const char* question;      // into szMessageText for ConfirmWithUndo
+  const char* undoText;      // the question Undo will ask
+  const char* progressText;  // begins with a line break
+  void (*setUp)();           // the process's own set-up (ratios, clip flags), or nullptr
+  void (*block)(uint8_t* data, uint16_t bytes);  // works on one block in place
+  void (*closeWindow)();     // the process's window, closed after the frame, or nullptr
+  void (*report)();          // the process's messages after the frame (clipping), or nullptr
+};
+
+enum PROCESSEND : uint16_t {
+  PROCESS_REFUSED,    // the transport runs, or no area: nothing asked, nothing done
+  PROCESS_CANCELLED,  // Cancel at the question: the process's window stays open
+  PROCESS_UNCHANGED,  // the files could not be opened for writing, or no undo room and Cancel
+  PROCESS_DONE,       // the whole area was processed
+  PROCESS_STOPPED,    // a read or write failed, or a key aborted: the area is partly processed
+};
+
+// 0 when a sound file is open and an area is marked; 1 otherwise, after "No Currently Marked
+// Area!" when a file is open.
+uint16_t CheckMarkedArea();
+
+// The frame over the marked area.
+uint16_t RunMarkedAreaProcess(const PROCESSDEF& def);
+// The frame over `length` bytes of sample data from `start`.
+uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length);

@@ -1,0 +1,69 @@
+#include "editing/rewrite.h"
+
+#include "core/files/peakfile.h"
+#include "core/files/sounddata.h"
+#include "core/files/soundfile.h"
+#include "core/popups/progresspopup.h"
+#include "core/program/startup.h"
+
+#include <algorithm>
+
+namespace {
+
+HFILE ReopenByPath(HFILE current, const char* path, UINT mode) {
+  if (current > 0) _lclose(current);
+  OFSTRUCT of;
+  const HFILE h = OpenFile(path, &of, mode);
+  return h == HFILE_ERROR ? 0 : h;
+}
+
+}  // namespace
+
+int32_t ReadWhole(HFILE file, uint8_t* buffer, uint16_t bytes) {
+  uint16_t done = 0;
+  while (done < bytes) {
+    const int32_t n = ReadSoundData(file, buffer + done, static_cast<uint16_t>(bytes - done));
+    if (n < 0) return kSoundIoFailed;
+    if (n == 0) break;
+    done = static_cast<uint16_t>(done + n);
+  }
+  return done;
+}
+
+bool WriteWhole(HFILE file, const uint8_t* buffer, uint16_t bytes) {
+  return WriteSoundData(file, buffer, bytes) == int32_t{bytes};
+}
+
+int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool progress) {
+  uint32_t done = 0;
+  while (done < count) {
+    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, count - done));
+    const int32_t n = ReadWhole(from, chunk, want);
+    if (n < 0 || !WriteWhole(to, chunk, static_cast<uint16_t>(n))) return -1;
+    done += static_cast<uint32_t>(n);
+    if (progress) UpdateBarDisplay();
+    if (n < want) break;
+  }
+  return done;
+}
+
+bool ReopenSoundFilesForWriting() {
+  HandleSoundFile = ReopenByPath(HandleSoundFile, szSoundFileName, OF_READWRITE);
+  HandlePeakFile = ReopenByPath(HandlePeakFile, szPeakFileName, OF_READWRITE);
+  if (HandleSoundFile && HandlePeakFile) return true;
+  ReopenSoundFilesReadOnly();
+  return false;
+}
+
+void ReopenSoundFilesReadOnly() {
+  HandleSoundFile = ReopenByPath(HandleSoundFile, szSoundFileName, OF_READ);
+  HandlePeakFile = ReopenByPath(HandlePeakFile, szPeakFileName, OF_READ);
+}
+
+void RepaintSoundViews() {
+  for (HWND view : {hWndFull, hWndSoundFile})
+    if (view) {
+      InvalidateRect(view, nullptr, TRUE);
+      UpdateWindow(view);
+    }
+}

@@ -1,0 +1,135 @@
+#include "editing/preview.h"
+
+#include "cards/cardcaps.h"
+#include "core/transport/transport.h"
+#include "editing/volume.h"
+#include "editor/wave_session.h"
+#include "host/audio.h"
+#include "machine/config.h"
+#include "process_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vyr::processtest::ProcessFixture;
+using vyr::processtest::ScaledCopy;
+using vyr::soundtest::PatternFrames;
+
+// The editor with the MultiMedia card playing into a captured WAV file.
+class PreviewTest : public ProcessFixture {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("VYR_TEST_TMP");
+    capture_ = std::string(tmp ? tmp : "/tmp") + "/preview-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
+    std::filesystem::remove(capture_);
+    vyr::machine::MachineConfig config = vyr::machine::Config();
+    config.audio_out = "file:" + capture_;
+    vyr::machine::SetConfig(config);
+    vyr::host::ResetAudioCaptures();
+    ProcessFixture::SetUp();
+    ASSERT_TRUE(ChooseWaveDevices());
+    PreRollBlocks = 2;
+    PreviewPreLoadBlocks = 4;
+  }
+  void TearDown() override {
+    StopTransport();
+    nVolumePreviewFlag = 0;
+    ProcessFixture::TearDown();
+  }
+
+  // Previews the marked area at the two levels and plays it out.
+  void PreviewAt(uint16_t left, uint16_t right) {
+    VolumeLeft = left;
+    VolumeRight = right;
+    PreviewVolume();
+    ASSERT_EQ(TransportState, TS_PROCESSPREVIEW);
+    RunTransportFor(60 * vyr::machine::kSecond);
+    ASSERT_EQ(TransportState, TS_STOPPED) << "the preview did not end by itself";
+  }
+
+  std::vector<uint8_t> Captured() const {
+    std::ifstream in(capture_, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return file.size() < 44 ? std::vector<uint8_t>{} : std::vector<uint8_t>(file.begin() + 44, file.end());
+  }
+
+  // The capture is `expected` followed only by silence.
+  void ExpectPlayed(const std::vector<uint8_t>& expected) const {
+    const auto got = Captured();
+    ASSERT_GE(got.size(), expected.size());
+    size_t first = 0;
+    while (first < expected.size() && got[first] == expected[first]) ++first;
+    EXPECT_EQ(first, expected.size()) << "audio differs from byte " << first;
+    const auto stale = std::find_if(got.begin() + static_cast<long>(expected.size()), got.end(),
+                                    [](uint8_t b) { return b != 0; });
+    EXPECT_EQ(stale, got.end()) << "non-silent byte " << (stale - got.begin()) << " after the preview";
+  }
+
+  std::string capture_;
+};
+
+// The pre-roll, the marked area processed, the rest of its last slot and the post-roll slots
+// unprocessed, then silence.
+TEST_F(PreviewTest, PlaysThePreRollTheProcessedAreaAndThePostRoll) {
+  struct Case {
+    const char* name;
+    uint32_t from, to;
+    uint32_t preRollSlots;
+  };
+  const uint32_t slot = BlockBytes ? BlockBytes : uint32_t{PlayBlockWords} * 2;
+  const Case cases[] = {
+      {"well inside", 7 * slot / 2, 29 * slot / 4, 2},
+      {"less than a slot from the start", slot / 2, 5 * slot / 2, 0},
+      {"at the start", 0, slot, 0},
+      {"shorter than a slot", 5 * slot + 400, 5 * slot + 1000, 2},
+  };
+  const std::vector<uint8_t> data = PatternFrames(20 * slot / 4);
+  for (const Case& c : cases) {
+    vyr::host::ResetAudioCaptures();
+    OpenSound(data);
+    Mark(c.from, c.to);
+    PreviewAt(60, 66);
+    const uint32_t start = c.from - c.preRollSlots * slot;
+    const uint32_t areaSlots = (c.to - start + slot - 1) / slot;
+    const uint32_t end = start + (areaSlots + PreRollBlocks) * slot;
+    const std::vector<uint8_t> heard = ScaledCopy(data, c.from, c.to, 60, 66);
+    SCOPED_TRACE(c.name);
+    ExpectPlayed(std::vector<uint8_t>(heard.begin() + start, heard.begin() + end));
+    EXPECT_TRUE(SoundData() == data) << "the preview only reads";
+    CloseSoundFiles();
+  }
+}
+
+TEST_F(PreviewTest, AnAreaRunningToTheEndOfTheFileIsFilteredToItsLastByte) {
+  const uint32_t slot = uint32_t{PlayBlockWords} * 2;
+  const std::vector<uint8_t> data = PatternFrames(4 * slot / 4 + 300);
+  OpenSound(data);
+  Mark(slot + 1000, static_cast<uint32_t>(data.size()));
+  PreviewAt(64, 64);
+  // One slot of pre-roll fits before the mark.
+  const std::vector<uint8_t> heard = ScaledCopy(data, slot + 1000, static_cast<uint32_t>(data.size()), 64, 64);
+  ExpectPlayed(std::vector<uint8_t>(heard.begin() + 1000, heard.end()));
+}
+
+TEST_F(PreviewTest, ClippingIsReportedWhenThePreviewStops) {
+  std::vector<uint8_t> data = PatternFrames(8 * uint32_t{PlayBlockWords} * 2 / 4);
+  for (size_t i = 0; i < data.size(); i += 4) PutLeS16(&data[i + 2], 20000);
+  OpenSound(data);
+  Mark(0, 4 * 4000);
+  vyr::harness::PushAnswer("OK");
+  PreviewAt(70, 80);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u) << Events();
+  EXPECT_EQ(boxes[0], "messagebox \"WARNING!\" \"Current Level Settings Caused Clipping On Right Channel!\" -> OK");
+}
+
+}  // namespace
