@@ -442,6 +442,28 @@ TEST_P(SequenceTest, StartOnABlankAndStopAtABreakRegion) {
   ExpectPlayed(Slice(data_, kRegion1Begin, kRegion1End));
 }
 
+// Started on a leading blank, the selection moves to the first region at the start itself,
+// before anything is heard.
+TEST_P(SequenceTest, ALeadingBlankMovesTheSelectionAtOnce) {
+  BuildSession({{SEQ_BLANK, 800}, {SEQ_BLANK, 800}, {1, 0}});
+  Select(0);
+  StartPlaySequence();
+  ASSERT_EQ(PcmActiveFlag, 1);
+  EXPECT_EQ(Selection(), 2);
+  StopTransport();
+}
+
+// Started on a Break region, the sequence time begins again after it: only what follows the
+// Break counts.
+TEST_P(SequenceTest, ABreakBeforeTheFirstRegionRestartsTheSequenceTime) {
+  BuildSession({{0, 0}, {2, 0}, {1, 0}});
+  Select(1);
+  StartPlaySequence();
+  PlayToTheEnd();
+  EXPECT_EQ(TimeDisplayPos, kRegion1End - kRegion1Begin) << "the time before the Break still counts";
+  ExpectPlayed(Slice(data_, kRegion1Begin, kRegion1End));
+}
+
 TEST_P(SequenceTest, RegionsOfLostFilesOnlyPlayNothingAndStop) {
   BuildSession({{3, 0}, {SEQ_BLANK, 100}, {3, 0}});
   Select(0);
