@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -385,6 +386,8 @@ class SequenceTest : public PlaybackTest {
     SetRegionRecRange(RegionRecord(regions, 1), kRegion1Begin, kRegion1End, 0);
     SetRegionRecRange(RegionRecord(regions, 2), 0, 0, BREAK_FILE);
     SetRegionRecRange(RegionRecord(regions, 3), 4 * 10, 4 * 20, 1);
+    // Named, as every region in use is: a record whose first word is the end mark counts as unused.
+    for (uint16_t r = 0; r < 4; ++r) std::snprintf(reinterpret_cast<char*>(RegionRecord(regions, r)), RegionNameBytes, "R%u", r);
     uint16_t i = 0;
     for (const auto& [region, value] : entries) SetSeqEntry(SeqEntry(seq, i++), region, value);
     SetSeqEntry(SeqEntry(seq, i), MARK_END, 0);
