@@ -2,6 +2,7 @@
 // size, both from the page cache: the build should reach at least 80% of the read.
 //
 //   bench_peakbuild [megabytes]   (default 1024)
+#include "bench_machine.h"
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
 #include "core/files/soundfile.h"
@@ -25,25 +26,6 @@ namespace {
 
 constexpr char kSound[] = "C:\\PEAKBNCH\\BENCH.SND";
 constexpr char kPeak[] = "C:\\PEAKBNCH\\BENCH.SPD";
-
-// The headless machine of the benchmarks, on the virtual clock: its file, whatever was loaded.
-bool UseBenchMachine() {
-  std::ifstream in(VYR_BENCH_MACHINE);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  vyr::machine::MachineConfig config;
-  std::string error;
-  if (text.empty() || !vyr::machine::ParseMachineFile(text, VYR_BENCH_MACHINE, config, error)) {
-    std::fprintf(stderr, "%s: %s\n", VYR_BENCH_MACHINE, error.c_str());
-    return false;
-  }
-  vyr::machine::SetConfig(config);
-  vyr::machine::ResetClock(true);
-  return true;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 bool WriteSoundFile(uint32_t bytes) {
   HFILE f = _lcreat(kSound, 0);
@@ -78,13 +60,7 @@ double PlainRead(HFILE f, uint32_t bytes) {
 int main(int argc, char** argv) {
   const uint32_t megabytes = argc > 1 ? static_cast<uint32_t>(std::atoi(argv[1])) : 1024;
   const uint32_t bytes = megabytes * 1024u * 1024u / kPeakChunkBytes * kPeakChunkBytes;
-  if (!UseBenchMachine()) return 2;
-  hInstMain = vyr::kernel::ProgramInstance();
-  vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
-  if (InitializeProc() != InitOk) {
-    std::fprintf(stderr, "start-up failed\n");
-    return 1;
-  }
+  if (const int failed = StartBenchEditor()) return failed;
   DosMakeDirectory("C:\\PEAKBNCH");
   if (!WriteSoundFile(bytes)) {
     std::fprintf(stderr, "cannot write %s\n", kSound);

@@ -11,6 +11,22 @@ GAINRATIO LevelRatio = kUnityRatio;
 char szLevelText[16] = "";
 int16_t LevelTextLength = 0;
 
+// The scaling loop is built for the widest vectors the processor has, where the compiler can.
+// (Not under the sanitizers, whose start-up the clones' resolver would run before.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define VYR_NO_VECTOR_CLONES 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VYR_NO_VECTOR_CLONES 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VYR_NO_VECTOR_CLONES)
+#define VYR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VYR_VECTOR_CLONES
+#endif
+
 namespace {
 
 constexpr uint16_t kSampleLimit = 32767;
@@ -73,32 +89,61 @@ int16_t ScaleSample(int16_t s, GAINRATIO ratio, uint16_t& clip) {
   return static_cast<int16_t>(s < 0 ? -static_cast<int32_t>(q) : static_cast<int32_t>(q));
 }
 
-void ScaleSamples(uint8_t* samples, uint32_t count, uint32_t stride, GAINRATIO ratio, uint16_t& clip) {
-  // The blocks hold little-endian words like the machine, so they are scaled as int16_t lanes;
-  // the loop has no branch, and the compiler turns it into vector code.
-  static_assert(std::endian::native == std::endian::little);
-  if (ratio.div == 0) return;
-  const RECIPROCAL rec = ReciprocalOf(ratio.div);
-  const uint32_t mult = ratio.mult;
+namespace {
+
+struct CHANNELSCALE {
+  uint32_t mult;
+  uint64_t magic;
+  uint32_t shift;
+  int32_t keep;  // all ones: the sample is kept as it is
+};
+
+CHANNELSCALE ChannelScale(GAINRATIO r, bool keep) {
+  const RECIPROCAL rec = ReciprocalOf(r.div ? r.div : 1);
+  return {r.mult, rec.magic, rec.shift, keep ? -1 : 0};
+}
+
+constexpr size_t kLaneFrames = 1024;
+
+// One run of frames in int16_t lanes, left and right interleaved. Written for the vectorizer:
+// both channels in one pass, every choice a select.
+VYR_VECTOR_CLONES uint32_t ScaleLanes(int16_t* lane, size_t frames, const CHANNELSCALE& l, const CHANNELSCALE& r) {
   uint32_t over = 0;
-  constexpr uint32_t kChunk = 512;
-  int16_t lane[kChunk];
-  for (uint32_t done = 0; done < count;) {
-    const uint32_t n = std::min(kChunk, count - done);
-    uint8_t* at = samples + size_t{done} * stride * 2;
-    for (uint32_t i = 0; i < n; ++i) std::memcpy(&lane[i], at + size_t{i} * stride * 2, 2);
-    for (uint32_t i = 0; i < n; ++i) {
-      const int32_t s = lane[i];
-      const uint32_t m = static_cast<uint32_t>(s < 0 ? -s : s);
-      const auto q = static_cast<uint32_t>((uint64_t{m * mult} * rec.magic) >> rec.shift);
-      over |= q > kSampleLimit ? 1u : 0u;
-      const auto l = static_cast<int32_t>(std::min(q, uint32_t{kSampleLimit}));
-      lane[i] = static_cast<int16_t>(s < 0 ? -l : l);
-    }
-    for (uint32_t i = 0; i < n; ++i) std::memcpy(at + size_t{i} * stride * 2, &lane[i], 2);
-    done += n;
+  for (size_t f = 0; f < frames; ++f) {
+    const int32_t a = lane[2 * f], b = lane[2 * f + 1];
+    const auto ma = static_cast<uint32_t>(a < 0 ? -a : a), mb = static_cast<uint32_t>(b < 0 ? -b : b);
+    const auto qa = static_cast<uint32_t>((uint64_t{ma * l.mult} * l.magic) >> l.shift);
+    const auto qb = static_cast<uint32_t>((uint64_t{mb * r.mult} * r.magic) >> r.shift);
+    over |= (qa > kSampleLimit ? 1u : 0u) & ~static_cast<uint32_t>(l.keep);
+    over |= (qb > kSampleLimit ? 2u : 0u) & ~static_cast<uint32_t>(r.keep);
+    const auto la = static_cast<int32_t>(std::min(qa, uint32_t{kSampleLimit}));
+    const auto lb = static_cast<int32_t>(std::min(qb, uint32_t{kSampleLimit}));
+    const int32_t sa = a < 0 ? -la : la, sb = b < 0 ? -lb : lb;
+    lane[2 * f] = static_cast<int16_t>((a & l.keep) | (sa & ~l.keep));
+    lane[2 * f + 1] = static_cast<int16_t>((b & r.keep) | (sb & ~r.keep));
   }
-  if (over) clip = 1;
+  return over;
+}
+
+}  // namespace
+
+void ScaleFrames(uint8_t* block, uint32_t frames, GAINRATIO left, GAINRATIO right, bool keepLeft, bool keepRight,
+                 uint16_t& leftClip, uint16_t& rightClip) {
+  // The blocks hold little-endian words like the machine, so they are scaled as int16_t lanes.
+  static_assert(std::endian::native == std::endian::little);
+  const CHANNELSCALE l = ChannelScale(left, keepLeft), r = ChannelScale(right, keepRight);
+  uint32_t over = 0;
+  int16_t lane[2 * kLaneFrames];
+  for (uint32_t done = 0; done < frames;) {
+    const size_t n = std::min<size_t>(kLaneFrames, frames - done);
+    uint8_t* at = block + size_t{done} * 4;
+    std::memcpy(lane, at, n * 4);
+    over |= ScaleLanes(lane, n, l, r);
+    std::memcpy(at, lane, n * 4);
+    done += static_cast<uint32_t>(n);
+  }
+  if (over & 1u) leftClip = 1;
+  if (over & 2u) rightClip = 1;
 }
 
 bool LevelScroll(uint16_t& level, WPARAM code, uint16_t thumb) {

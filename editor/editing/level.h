@@ -37,10 +37,12 @@ void FormatLevelDb(uint16_t level);
 // sign put back (so a limited sample is +32767 or -32767, never -32768).
 int16_t ScaleSample(int16_t s, GAINRATIO ratio, uint16_t& clip);
 
-// The scale step over `count` samples taken every `stride` words from `samples` (16-bit
-// little-endian words, as the blocks hold them), with no per-sample division: an exact
-// reciprocal multiply gives the same results as ScaleSample.
-void ScaleSamples(uint8_t* samples, uint32_t count, uint32_t stride, GAINRATIO ratio, uint16_t& clip);
+// The scale step over `frames` stereo frames of little-endian words: each left sample with
+// `left`, each right sample with `right`, and a channel whose keep flag is set left exactly as
+// it is. No per-sample division and no branch: an exact reciprocal multiply gives the results
+// of ScaleSample. A process that scales all words alike passes the same ratio twice.
+void ScaleFrames(uint8_t* block, uint32_t frames, GAINRATIO left, GAINRATIO right, bool keepLeft, bool keepRight,
+                 uint16_t& leftClip, uint16_t& rightClip);
 
 // The level a slider's WM_HSCROLL code gives (`thumb` for the thumb codes); false when the code
 // changes nothing. SB_THUMBPOSITION only sets the thumb back, so it counts as a change.

@@ -80,9 +80,9 @@ void Scroll(HWND bar, WPARAM code, uint16_t thumb) {
 }  // namespace
 
 void VolumeDataFilter(uint8_t* block, uint16_t bytes, GAINRATIO left, GAINRATIO right) {
-  const uint32_t frames = bytes / 4u;
-  if (left != kUnityRatio) ScaleSamples(block, frames, 2, left, VolumeClipLeft);
-  if (right != kUnityRatio) ScaleSamples(block + 2, frames, 2, right, VolumeClipRight);
+  // A channel at unity is not touched, so its -32768 samples stay.
+  ScaleFrames(block, bytes / 4u, left, right, left == kUnityRatio, right == kUnityRatio, VolumeClipLeft,
+              VolumeClipRight);
 }
 
 void CmdProcessVolume() {

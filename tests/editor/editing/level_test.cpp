@@ -6,7 +6,7 @@
 
 #include <cstring>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,46 +61,43 @@ TEST(ScaleSample, SaturatesWithoutWrappingAndFlagsOnlyWhatWasLimited) {
 
 // The reciprocal multiply must give the plain division's result for every sample at every
 // level the scale reaches, and raise the flag for exactly the samples that were limited: each
-// level's samples are scaled as two runs, those the step keeps and those it limits.
-TEST(ScaleSamples, MatchTheScaleStepForEverySampleAtEveryLevel) {
+// level's samples are scaled as two runs, those the step keeps and those it limits, on the
+// left with the right channel kept and on the right with the left kept.
+TEST(ScaleFrames, MatchTheScaleStepForEverySampleAtEveryLevel) {
   for (int16_t level = -10; level <= 110; ++level) {
     const GAINRATIO r = LevelToRatio(level);
-    std::vector<uint8_t> kept, limited;
-    std::vector<int16_t> keptWant, limitedWant;
+    std::vector<int16_t> kept, limited;
     for (uint32_t i = 0; i < 65536; ++i) {
       uint16_t clip = 0;
-      const int16_t s = static_cast<int16_t>(i);
-      const int16_t want = ScaleSample(s, r, clip);
-      auto& run = clip ? limited : kept;
-      run.push_back(static_cast<uint8_t>(i));
-      run.push_back(static_cast<uint8_t>(i >> 8));
-      (clip ? limitedWant : keptWant).push_back(want);
+      ScaleSample(static_cast<int16_t>(i), r, clip);
+      (clip ? limited : kept).push_back(static_cast<int16_t>(i));
     }
-    for (auto [run, want, flag] : {std::tuple{&kept, &keptWant, 0}, std::tuple{&limited, &limitedWant, 1}}) {
-      if (want->empty()) continue;
-      uint16_t clip = 0;
-      ScaleSamples(run->data(), static_cast<uint32_t>(want->size()), 1, r, clip);
-      EXPECT_EQ(clip, flag) << "level " << level;
-      int wrong = 0;
-      for (size_t i = 0; i < want->size(); ++i)
-        if (GetLeS16(&(*run)[i * 2]) != (*want)[i] && wrong++ < 3)
-          ADD_FAILURE() << "level " << level << ": " << GetLeS16(&(*run)[i * 2]) << " != " << (*want)[i];
+    for (const bool onLeft : {true, false}) {
+      for (auto [run, flag] : {std::pair{&kept, 0}, std::pair{&limited, 1}}) {
+        if (run->empty()) continue;
+        // Each frame: the sample on one side, -32768 on the kept side.
+        std::vector<uint8_t> frames(run->size() * 4);
+        for (size_t i = 0; i < run->size(); ++i) {
+          PutLeS16(&frames[i * 4 + (onLeft ? 0 : 2)], (*run)[i]);
+          PutLeS16(&frames[i * 4 + (onLeft ? 2 : 0)], -32768);
+        }
+        uint16_t leftClip = 0, rightClip = 0;
+        ScaleFrames(frames.data(), static_cast<uint32_t>(run->size()), r, r, !onLeft, onLeft, leftClip, rightClip);
+        EXPECT_EQ(onLeft ? leftClip : rightClip, flag) << "level " << level;
+        EXPECT_EQ(onLeft ? rightClip : leftClip, 0) << "a kept channel raises no flag, level " << level;
+        int wrong = 0;
+        for (size_t i = 0; i < run->size(); ++i) {
+          uint16_t unused = 0;
+          const int16_t want = ScaleSample((*run)[i], r, unused);
+          const int16_t got = GetLeS16(&frames[i * 4 + (onLeft ? 0 : 2)]);
+          const int16_t other = GetLeS16(&frames[i * 4 + (onLeft ? 2 : 0)]);
+          if ((got != want || other != -32768) && wrong++ < 3)
+            ADD_FAILURE() << "level " << level << " sample " << (*run)[i] << ": " << got << " != " << want
+                          << ", kept side " << other;
+        }
+      }
     }
   }
-}
-
-TEST(ScaleSamples, TouchOnlyTheirOwnChannel) {
-  std::vector<uint8_t> frames(4 * 1500);
-  for (size_t i = 0; i < frames.size(); i += 2) PutLeS16(&frames[i], static_cast<int16_t>(i * 11 - 16000));
-  const std::vector<uint8_t> before = frames;
-  uint16_t clip = 0;
-  ScaleSamples(frames.data() + 2, 1500, 2, LevelToRatio(64), clip);
-  for (size_t i = 0; i < frames.size(); i += 4) {
-    ASSERT_EQ(GetLe16(&frames[i]), GetLe16(&before[i])) << "left word of frame " << i / 4;
-    uint16_t unused = 0;
-    ASSERT_EQ(GetLeS16(&frames[i + 2]), ScaleSample(GetLeS16(&before[i + 2]), LevelToRatio(64), unused));
-  }
-  EXPECT_EQ(clip, 0);
 }
 
 TEST(FormatLevelDb, PadsTheDecibelsAndKeepsTheLength) {
