@@ -178,6 +178,22 @@ TEST_F(ScriptWindowTest, ClicksLandWhereTheScriptSays) {
   EXPECT_NE(missing.Error().find("no window titled \"No Such Window\""), std::string::npos) << missing.Error();
 }
 
+TEST_F(ScriptWindowTest, TwoClicksAtOnePointStaySingleUnlessOneSaysDouble) {
+  Script s;
+  s.ClickIn("Harness Main", 150, 120).ClickIn("Harness Main", 150, 120);
+  s.ClickIn("Harness Main", 150, 120, ClickKind::Right).ClickIn("Harness Main", 150, 120, ClickKind::Right);
+  ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
+  EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 2u);
+  EXPECT_TRUE(Messages(WM_LBUTTONDBLCLK).empty()) << "two click lines are two single clicks";
+  EXPECT_EQ(Messages(WM_RBUTTONDOWN).size(), 2u);
+  Log().clear();
+  Script d;
+  ASSERT_TRUE(d.ClickIn("Harness Main", 150, 120).ClickIn("Harness Main", 150, 120, ClickKind::Double).RunUntilIdle())
+      << d.Error();
+  EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 2u);
+  EXPECT_EQ(Messages(WM_LBUTTONDBLCLK).size(), 1u);
+}
+
 TEST_F(ScriptWindowTest, ADragMovesWithTheButtonDown) {
   POINT o = user::query::ClientOrigin(main_);
   Script s;
