@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace vyr::user {
 namespace {
 
 struct PaintState {
   std::map<HDC, HWND> common;        // handed out by GetDC / GetWindowDC / BeginPaint
+  std::set<HDC> client_dcs;          // those of `common` from GetDC: they follow their window
   std::map<WindowClass*, HWND> class_dc_window;
 };
 
@@ -187,6 +189,13 @@ void RefreshKeptDCs() {
     Window* w = wm.Find(hwnd);
     if (w && cls->class_dc) gdi::SetDeviceDCPlace(cls->class_dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
   }
+  // A DC a program got and keeps draws where its window is now, as a DC taken before the
+  // window was shown must once it is.
+  for (HDC dc : P().client_dcs) {
+    auto it = P().common.find(dc);
+    Window* w = it == P().common.end() ? nullptr : wm.Find(it->second);
+    if (w) gdi::SetDeviceDCPlace(dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
+  }
 }
 
 void ForgetWindowDCs(Window& w) {
@@ -194,6 +203,7 @@ void ForgetWindowDCs(Window& w) {
   for (auto it = p.common.begin(); it != p.common.end();) {
     if (it->second == w.hwnd) {
       gdi::DestroyDeviceDC(it->first);
+      p.client_dcs.erase(it->first);
       it = p.common.erase(it);
     } else {
       ++it;
@@ -404,7 +414,9 @@ HDC GetDC(HWND hwnd) {
   }
   Window* w = wm.Find(hwnd);
   if (!w) return 0;
-  return ClientDC(*w, ClientClip(*w));
+  HDC dc = ClientDC(*w, ClientClip(*w));
+  if (dc && P().common.count(dc)) P().client_dcs.insert(dc);
+  return dc;
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -419,6 +431,7 @@ int ReleaseDC(HWND hwnd, HDC dc) {
   auto it = P().common.find(dc);
   if (it == P().common.end()) return 0;
   vyr::gdi::DestroyDeviceDC(dc);
+  P().client_dcs.erase(dc);
   P().common.erase(it);
   return 1;
 }

@@ -156,11 +156,8 @@ void Char(HWND hwnd, WPARAM ch) {
   }
 }
 
-// A scroll while a play runs moves the edit cursor only: the play keeps reading where it is.
-void MoveEditCursorTo(uint32_t pos) {
-  if (!PcmActiveFlag) SoundFilePos = pos;
-  EditCursorPos = pos;
-}
+// Also while a play runs: the file position follows, the reading goes on where it is.
+void MoveEditCursorTo(uint32_t pos) { SoundFilePos = EditCursorPos = pos; }
 
 void Scroll(HWND hwnd, WPARAM code, LPARAM lParam) {
   if (!HandleSoundFile) return;

@@ -194,6 +194,18 @@ TEST_F(ScriptWindowTest, TwoClicksAtOnePointStaySingleUnlessOneSaysDouble) {
   EXPECT_EQ(Messages(WM_LBUTTONDBLCLK).size(), 1u);
 }
 
+TEST_F(ScriptWindowTest, ATitleMatchesOneThatGrewBehindABracket) {
+  SetWindowText(main_, "Harness Main [C:\\TAKE1.WAV - 0:00:04]");
+  Script s;
+  ASSERT_TRUE(s.ClickIn("Harness Main", 150, 120).Button("OK", "Harness Main").RunUntilIdle()) << s.Error();
+  EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(Messages(WM_COMMAND).size(), 1u);
+  for (const char* other : {"Harness", "Harness Main [C:", "Harness Main [C:\\TAKE1.WAV - 0:00:04"}) {
+    Script no;
+    EXPECT_FALSE(no.ClickIn(other, 1, 1).RunUntilIdle()) << other;
+  }
+}
+
 TEST_F(ScriptWindowTest, ADragMovesWithTheButtonDown) {
   POINT o = user::query::ClientOrigin(main_);
   Script s;
