@@ -200,8 +200,7 @@ LRESULT WNDSOUNDFILEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_CLOSE:
-      ShowWindow(hwnd, SW_HIDE);
-      CheckMenuItem(hMenuMain, 1510, MF_BYCOMMAND | MF_UNCHECKED);
+      HideView(hwnd, 1510);
       ActivateView(hWndFull);
       return 0;
     case WM_NCLBUTTONDOWN:

@@ -206,6 +206,20 @@ TEST_F(ScriptWindowTest, ATitleMatchesOneThatGrewBehindABracket) {
   }
 }
 
+TEST_F(ScriptWindowTest, ADoubleClickOnTheSystemMenuBoxClosesTheWindow) {
+  RECT r;
+  GetWindowRect(main_, &r);
+  const int x = r.left + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  Script slow;
+  ASSERT_TRUE(slow.Click(x, y).Wait(2000).Click(x, y).RunUntilIdle()) << slow.Error();
+  EXPECT_TRUE(IsWindow(main_)) << "two clicks far apart open and close the menu only";
+  EXPECT_FALSE(user::query::IsMenuOpen());
+  Script s;
+  ASSERT_TRUE(s.Click(x, y, ClickKind::Double).RunUntilIdle()) << s.Error();
+  EXPECT_FALSE(IsWindow(main_));
+}
+
 TEST_F(ScriptWindowTest, ADragMovesWithTheButtonDown) {
   POINT o = user::query::ClientOrigin(main_);
   Script s;
