@@ -109,6 +109,7 @@ TEST_F(AboutBoxTest, TheTextEndsAboveTheOkButton) {
   ASSERT_NE(picture, 0);
   GetObject(picture, sizeof bm, &bm);
   DeleteObject(picture);
+  lstrcpy(szCardDescription, "For Creative Labs SoundBlaster 16\nAnd 16Asp");  // the longest description
   hWndAbout = CreateWindow("VYRMESSAGE", "About", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, bm.bmWidth + 300,
                            GetSystemMetrics(SM_CYCAPTION) + bm.bmHeight + 20, 0, 0, hInstMain, nullptr);
   RECT client;

@@ -10,6 +10,8 @@
 #include "core/files/peakfile.h"
 #include "core/pending/pending.h"
 #include "core/record/recordwindow.h"
+#include "core/record/remoterecordview.h"
+#include "cards/cardrecord.h"
 #include "core/views/viewgeometry.h"
 #include "core/files/soundfile.h"
 #include "core/program/startup.h"
@@ -23,6 +25,7 @@
 #include "machine/config.h"
 #include "vyrisr.h"
 #include "win.h"
+#include "editor/caption_fit.h"
 #include "editor/pattern_wav.h"
 
 #include "editor/wave_session.h"
@@ -579,6 +582,17 @@ TEST_F(RecordWindowTest, TakePlaybackMetersTheSlotBeingHeard) {
   EXPECT_EQ(VuLeftLevel, 10 * shownBlocks) << "the meter leads the position shown by "
                                            << (int(VuLeftLevel) / 10 - int(shownBlocks)) << " slots";
   Press(kRecStopButton);
+}
+
+TEST_F(RecordWindowTest, TheWidestCaptionOfTheWindowAndOfItsRemoteFitsItsButton) {
+  SetWindowText(GetDlgItem(hWndRecord, kRecMonitorButton), kMonitorOffText);
+  ShowWindow(hWndRecord, SW_SHOW);
+  vyr::captiontest::ExpectWidestCaptionFits(hWndRecord, "Record SoundFile window");
+  ASSERT_NE(hWndRecRemote, 0);
+  ShowWindow(hWndRecord, SW_HIDE);  // so that nothing covers the remote
+  ShowWindow(hWndRecRemote, SW_SHOW);
+  UpdateWindow(hWndRecRemote);
+  vyr::captiontest::ExpectWidestCaptionFits(hWndRecRemote, "Remote Record View");
 }
 
 TEST_F(RecordWindowTest, CaptionCloseIsRefused) {

@@ -7,6 +7,7 @@
 #include "core/views/viewzoom.h"
 #include "core/views/windowlayout.h"
 #include "harness/testapi.h"
+#include "editor/caption_fit.h"
 #include "editor/view_fixture.h"
 
 #include <string>
@@ -343,6 +344,13 @@ TEST_F(ViewControlsTest, ButtonPlacesOfBothBars) {
   RelabelPlayMrkButton(true);
   GetWindowText(playMrk, text, sizeof text);
   EXPECT_STREQ(text, "Loop Mrk");
+}
+
+TEST_F(ViewControlsTest, TheWidestCaptionOfEachBarFitsItsButton) {
+  RelabelPlayMrkButton(true);  // "Loop Mrk"
+  vyr::captiontest::ExpectWidestCaptionFits(hWndFullButtons, "Full View bar");
+  vyr::captiontest::ExpectWidestCaptionFits(hWndSoundButtons, "SoundFile View bar");
+  RelabelPlayMrkButton(false);
 }
 
 TEST_F(ViewControlsTest, ViewsKeepTheirLeastSizes) {
