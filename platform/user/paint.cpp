@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace vyr::user {
 namespace {
 
 struct PaintState {
   std::map<HDC, HWND> common;        // handed out by GetDC / GetWindowDC / BeginPaint
-  std::set<HDC> client_dcs;          // those of `common` from GetDC: they follow their window
+  std::map<HDC, HWND> client_kept;   // those of GetDC for a window's client area
   std::map<WindowClass*, HWND> class_dc_window;
 };
 
@@ -189,13 +188,10 @@ void RefreshKeptDCs() {
     Window* w = wm.Find(hwnd);
     if (w && cls->class_dc) gdi::SetDeviceDCPlace(cls->class_dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
   }
-  // A DC a program got and keeps draws where its window is now, as a DC taken before the
-  // window was shown must once it is.
-  for (HDC dc : P().client_dcs) {
-    auto it = P().common.find(dc);
-    Window* w = it == P().common.end() ? nullptr : wm.Find(it->second);
-    if (w) gdi::SetDeviceDCPlace(dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
-  }
+  // A program may keep a DC from GetDC for as long as its window lives (taken before the
+  // window is shown, too): it follows the window as the kept kinds do.
+  for (auto& [dc, hwnd] : P().client_kept)
+    if (Window* w = wm.Find(hwnd)) gdi::SetDeviceDCPlace(dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
 }
 
 void ForgetWindowDCs(Window& w) {
@@ -203,7 +199,7 @@ void ForgetWindowDCs(Window& w) {
   for (auto it = p.common.begin(); it != p.common.end();) {
     if (it->second == w.hwnd) {
       gdi::DestroyDeviceDC(it->first);
-      p.client_dcs.erase(it->first);
+      p.client_kept.erase(it->first);
       it = p.common.erase(it);
     } else {
       ++it;
@@ -415,7 +411,7 @@ HDC GetDC(HWND hwnd) {
   Window* w = wm.Find(hwnd);
   if (!w) return 0;
   HDC dc = ClientDC(*w, ClientClip(*w));
-  if (dc && P().common.count(dc)) P().client_dcs.insert(dc);
+  if (P().common.contains(dc)) P().client_kept[dc] = hwnd;
   return dc;
 }
 
@@ -431,8 +427,8 @@ int ReleaseDC(HWND hwnd, HDC dc) {
   auto it = P().common.find(dc);
   if (it == P().common.end()) return 0;
   vyr::gdi::DestroyDeviceDC(dc);
-  P().client_dcs.erase(dc);
   P().common.erase(it);
+  P().client_kept.erase(dc);
   return 1;
 }
 
