@@ -4,6 +4,7 @@
 #include "harness/eventlog.h"
 #include "harness/idle.h"
 #include "harness/faults.h"
+#include "editor/sound_fixture.h"
 
 #include "dos.h"
 #include "kernel/bytes.h"
@@ -159,21 +160,6 @@ TEST(Preferences, MissingFileKeepsDefaults) {
   EXPECT_STREQ(Prefs.szEditListPath, "C:\\PRFNONE\\");
 }
 
-std::vector<uint8_t> ReadDosFile(const char* name) {
-  std::vector<uint8_t> bytes;
-  const HFILE f = _lopen(name, OF_READ);
-  if (f == HFILE_ERROR) return bytes;
-  uint8_t chunk[1024];
-  for (UINT got; (got = _lread(f, chunk, sizeof chunk)) != 0 && got != HFILE_ERROR;) bytes.insert(bytes.end(), chunk, chunk + got);
-  _lclose(f);
-  return bytes;
-}
-
-bool DosFileExists(const char* name) {
-  OFSTRUCT of;
-  return OpenFile(name, &of, OF_EXIST) != HFILE_ERROR;
-}
-
 // The save renames the old file aside, the new one in, then deletes the old: a refused rename at
 // either step leaves the old file whole under its own name, and nothing else behind.
 TEST(Preferences, SaveWhoseRenameFailsKeepsTheOldFile) {
@@ -192,7 +178,7 @@ TEST(Preferences, SaveWhoseRenameFailsKeepsTheOldFile) {
     vyr::harness::PushAnswer("OK");
     SavePreferences();
     vyr::harness::ClearFaults();
-    const std::vector<uint8_t> now = ReadDosFile("VYR.PRF");
+    const std::vector<uint8_t> now = vyr::soundtest::ReadDosFile("VYR.PRF");
     if (c.saved) {
       ASSERT_EQ(now.size(), size_t{kPrefsFileBytes});
       EXPECT_NE(now, old) << c.fault;
@@ -203,8 +189,8 @@ TEST(Preferences, SaveWhoseRenameFailsKeepsTheOldFile) {
       EXPECT_EQ(vyr::harness::EventLines().back().find("Problem Writing Preferences File!") != std::string::npos, true)
           << vyr::harness::EventLines().back();
     }
-    EXPECT_FALSE(DosFileExists("VYR.$PR")) << c.fault;
-    EXPECT_FALSE(DosFileExists("VYR.$PB")) << c.fault;
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PR")) << c.fault;
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PB")) << c.fault;
   }
 }
 
