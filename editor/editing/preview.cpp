@@ -9,6 +9,7 @@
 #include "core/transport/transport.h"
 #include "core/views/viewcursors.h"
 #include "core/views/viewgeometry.h"
+#include "editing/fade.h"
 #include "editing/level.h"
 #include "editing/processframe.h"
 #include "editing/volume.h"
@@ -31,6 +32,7 @@ void ShowHeard(uint16_t, uint32_t pos) {
 // The active process on the part of the slot inside the marked area.
 void FilterPreviewBuffer(uint8_t* slot, uint16_t bytes) {
   if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
+  else if (nFadePreviewFlag) FadeDataFilter(slot, bytes);
 }
 
 void CuePreviewPlayback() {

@@ -1,12 +1,12 @@
 #include "editing/volume.h"
 
-#include "core/pending/pending.h"
 #include "core/program/mainwnd.h"
 #include "core/program/startup.h"
 #include "core/transport/transport.h"
 #include "core/views/viewgeometry.h"
 #include "editing/preview.h"
 #include "editing/processframe.h"
+#include "editing/processwindow.h"
 #include "core/program/windowprocs.h"
 
 uint16_t VolumeLeft = LEVEL_0DB, VolumeRight = LEVEL_0DB;
@@ -18,9 +18,8 @@ HWND hWndVolume = 0, hWndVolPreview = 0, hWndVolStop = 0, hWndVolProcess = 0, hW
 
 namespace {
 
-constexpr int16_t kVolumeWidth = 486, kVolumeClientHeight = 144;
-constexpr int16_t kColumnWidth = 166, kColumnFromRight = 176;
-constexpr int16_t kBarX = 8, kLeftBarY = 46, kRightBarY = 73, kBarWidth = 294, kBarHeight = 22;
+constexpr int16_t kVolumeClientHeight = 144;
+constexpr int16_t kLeftBarY = 46, kRightBarY = 73;
 constexpr int16_t kReadoutX = 262, kLeftReadoutY = 19, kRightReadoutY = 107;
 
 void SetUpVolume() {
@@ -42,32 +41,6 @@ constexpr PROCESSDEF kVolumeProcess = {
     DestroyVolumeWindow,
     ReportVolumeClipping,
 };
-
-HWND MakeButton(const char* text, int id, int x, int y, int width) {
-  HWND b = CreateWindow("BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, width, ButtonHeight, hWndVolume,
-                        static_cast<HMENU>(id), hInstMain, nullptr);
-  if (b) SendMessage(b, WM_SETFONT, hFontBold, 0);
-  return b;
-}
-
-HWND MakeLevelBar(int id, int y) {
-  HWND bar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, kBarX, y, kBarWidth, kBarHeight,
-                          hWndVolume, static_cast<HMENU>(id), hInstMain, nullptr);
-  if (bar) {
-    SetScrollRange(bar, SB_CTL, 0, kLevelMax, FALSE);
-    SetScrollPos(bar, SB_CTL, LEVEL_0DB, TRUE);
-  }
-  return bar;
-}
-
-void DrawPlate(HDC dc, int16_t y) {
-  if (!hBkPlate1Bit) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, hBkPlate1Bit);
-  BitBlt(dc, 8, y, BitmapInfo[BkPlate1BitIndex].bmWidth, BitmapInfo[BkPlate1BitIndex].bmHeight, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-}
 
 void Scroll(HWND bar, WPARAM code, uint16_t thumb) {
   const bool left = bar == hWndVolLeftBar;
@@ -92,43 +65,32 @@ void CmdProcessVolume() {
 
 uint16_t CreateVolumeWindow() {
   VolumeLeft = VolumeRight = LEVEL_0DB;
-  RECT full{};
-  if (hWndFull) GetWindowRect(hWndFull, &full);
-  const int height = GetSystemMetrics(SM_CYCAPTION) + kVolumeClientHeight;
-  hWndVolume = CreateWindow("VYRVOLUME", "Process Volume",
-                            WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION,
-                            (nScreenMaxh - kVolumeWidth) / 2, full.top, kVolumeWidth, height, hWndMain, 0, hInstMain,
-                            nullptr);
+  hWndVolume = CreateProcessWindow("VYRVOLUME", "Process Volume", kVolumeClientHeight);
   if (!hWndVolume) return 1;
   RECT client{};
   GetClientRect(hWndVolume, &client);
-  const int column = client.right - kColumnFromRight;
-  hWndVolPreview = MakeButton("Preview", kVolPreviewButton, column, 10, 89);
-  hWndVolStop = MakeButton("Stop", kVolStopButton, column + 91, 10, 75);
-  hWndVolProcess = MakeButton("Process To Snd File", kVolProcessButton, column, 10 + ButtonHeight + 14, kColumnWidth);
-  hWndVolCancel = MakeButton("Cancel", kVolCancelButton, column, client.bottom - 14 - ButtonHeight, kColumnWidth);
-  hWndVolLeftBar = MakeLevelBar(kVolLeftBar, kLeftBarY);
-  hWndVolRightBar = MakeLevelBar(kVolRightBar, kRightBarY);
-  ActivateView(hWndSoundFile);
-  if (hWndEditList) EnableWindow(hWndEditList, FALSE);
-  nCommandLockFlag = 1;
-  SetFocus(hWndVolume);
+  const int column = ProcessColumn(hWndVolume);
+  hWndVolPreview = MakeProcessButton(hWndVolume, "Preview", kVolPreviewButton, column, 10, 89);
+  hWndVolStop = MakeProcessButton(hWndVolume, "Stop", kVolStopButton, column + 91, 10, 75);
+  hWndVolProcess = MakeProcessButton(hWndVolume, "Process To Snd File", kVolProcessButton, column,
+                                     10 + ButtonHeight + 14, kProcessColumnWidth);
+  hWndVolCancel = MakeProcessButton(hWndVolume, "Cancel", kVolCancelButton, column, client.bottom - 14 - ButtonHeight,
+                                    kProcessColumnWidth);
+  hWndVolLeftBar = MakeLevelBar(hWndVolume, kVolLeftBar, kLeftBarY, LEVEL_0DB);
+  hWndVolRightBar = MakeLevelBar(hWndVolume, kVolRightBar, kRightBarY, LEVEL_0DB);
+  HoldSessionForProcess(hWndVolume);
   return 0;
 }
 
 void DestroyVolumeWindow() {
-  if (PcmActiveFlag) StopTransport();
-  if (hWndEditList) EnableWindow(hWndEditList, TRUE);
-  nCommandLockFlag = 0;
-  if (hWndVolume) DestroyWindow(hWndVolume);
-  DestroyTransportPopups();
+  ReleaseSessionFromProcess(hWndVolume);
   hWndVolume = hWndVolPreview = hWndVolStop = hWndVolProcess = hWndVolCancel = hWndVolLeftBar = hWndVolRightBar = 0;
   nVolumePreviewFlag = 0;
 }
 
 void PaintVolumeWindow(HDC dc) {
-  DrawPlate(dc, 10);
-  DrawPlate(dc, 98);
+  DrawPlate(dc, BkPlate1BitIndex, 8, 10);
+  DrawPlate(dc, BkPlate1BitIndex, 8, 98);
   SetBkColor(dc, RGB(192, 192, 192));
   SetTextAlign(dc, TA_CENTER);
   HGDIOBJ old = SelectObject(dc, hFontBold);
@@ -151,29 +113,18 @@ void PreviewVolume() {
 
 void ProcessVolume() { RunMarkedAreaProcess(kVolumeProcess); }
 
+namespace {
+
+void VolumeCommand(WPARAM id) {
+  if (id == kVolPreviewButton) PreviewVolume();
+  else if (id == kVolProcessButton) ProcessVolume();
+  else if (id == kVolCancelButton) DestroyVolumeWindow();
+}
+
+constexpr PROCESSWINDOWPROCS kVolumeProcs = {kVolStopButton, PaintVolumeWindow, VolumeCommand, Scroll};
+
+}  // namespace
+
 LRESULT WNDVOLUMEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      PaintVolumeWindow(dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (wParam == kVolStopButton) {
-        StopTransport();
-        return 0;
-      }
-      if (PcmActiveFlag) return 0;
-      if (wParam == kVolPreviewButton) PreviewVolume();
-      else if (wParam == kVolProcessButton) ProcessVolume();
-      else if (wParam == kVolCancelButton) DestroyVolumeWindow();
-      return 0;
-    case WM_HSCROLL:
-      if (!PcmActiveFlag) Scroll(static_cast<HWND>(HIWORD(lParam)), wParam, LOWORD(lParam));
-      return 0;
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
-  }
+  return ProcessWindowProc(kVolumeProcs, hwnd, message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
 #include "core/views/windowlayout.h"
+#include "editing/fade.h"
 #include "editing/undo.h"
 #include "editing/volume.h"
 #include "core/program/windowprocs.h"
@@ -153,7 +154,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
     {1310, nullptr}, {1320, nullptr}, {1330, nullptr}, {1350, nullptr}, {1352, nullptr}, {1353, nullptr},
     {1354, nullptr}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
-    {1410, CmdProcessVolume}, {1420, nullptr}, {1430, nullptr}, {1440, nullptr}, {1450, nullptr},
+    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, nullptr}, {1440, nullptr}, {1450, nullptr},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
     {1562, CmdRemoteWindow}, {1566, nullptr},

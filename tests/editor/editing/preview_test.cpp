@@ -2,6 +2,7 @@
 
 #include "cards/cardcaps.h"
 #include "core/transport/transport.h"
+#include "editing/fade.h"
 #include "editing/volume.h"
 #include "editor/wave_session.h"
 #include "host/audio.h"
@@ -42,7 +43,7 @@ class PreviewTest : public ProcessFixture {
   }
   void TearDown() override {
     StopTransport();
-    nVolumePreviewFlag = 0;
+    nVolumePreviewFlag = nFadePreviewFlag = 0;
     ProcessFixture::TearDown();
   }
 
@@ -130,6 +131,30 @@ TEST_F(PreviewTest, ClippingIsReportedWhenThePreviewStops) {
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u) << Events();
   EXPECT_EQ(boxes[0], "messagebox \"WARNING!\" \"Current Level Settings Caused Clipping On Right Channel!\" -> OK");
+}
+
+// A fade preview runs the fade's steps on from slot to slot over the marked area only, and
+// reports no clipping.
+TEST_F(PreviewTest, AFadePreviewFadesTheMarkedAreaAcrossItsSlots) {
+  const uint32_t slot = uint32_t{PlayBlockWords} * 2;
+  std::vector<uint8_t> data = PatternFrames(14 * slot / 4);
+  OpenSound(data);
+  const uint32_t from = 3 * slot + 1000, to = 7 * slot + 3000;
+  Mark(from, to);
+  FadeStartVolume = 90;  // +20 dB: it clips, and still no message follows
+  FadeEndVolume = 10;
+  FadeCurveType = FADE_LOGR;
+  PreviewFade();
+  ASSERT_EQ(TransportState, TS_PROCESSPREVIEW);
+  RunTransportFor(60 * vyr::machine::kSecond);
+  ASSERT_EQ(TransportState, TS_STOPPED);
+  std::vector<uint8_t> heard = data;
+  InitFadeSteps(to - from);
+  FadeDataFilter(heard.data() + from, to - from);
+  const uint32_t start = from - 2 * slot;
+  const uint32_t end = start + ((to - start + slot - 1) / slot + 2) * slot;
+  ExpectPlayed(std::vector<uint8_t>(heard.begin() + start, heard.begin() + end));
+  EXPECT_TRUE(Boxes().empty()) << Events();
 }
 
 }  // namespace
