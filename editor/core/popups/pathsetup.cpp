@@ -3,6 +3,7 @@
 #include "core/program/mainwnd.h"
 #include "core/pending/pending.h"
 #include "core/popups/popupclass.h"
+#include "core/popups/setupwindow.h"
 #include "core/program/preferences.h"
 #include "core/program/startup.h"
 
@@ -11,7 +12,6 @@ HDC PathSetupDC = 0;
 
 namespace {
 
-constexpr const char kSetupClass[] = "VYRSETUP";
 constexpr int16_t kWidth = 540, kHeight = 120;
 
 // The five views the window locks while it is open.
@@ -30,27 +30,8 @@ HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, 
 
 void CreatePathSetupWindow() {
   if (PcmActiveFlag) StopTransport();
-  WNDCLASS wc{};
-  wc.style = CS_BYTEALIGNCLIENT;
-  wc.lpfnWndProc = WNDSETUPPROC;
-  wc.hInstance = hInstMain;
-  wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
-  wc.lpszClassName = kSetupClass;
-  if (!RegisterClass(&wc)) DeleteObject(wc.hbrBackground);  // registered already: its brush stays
-
-  RECT full{};
-  if (hWndFull) GetWindowRect(hWndFull, &full);
-  hWndPathSetup = CreateWindow(kSetupClass, "Directory Path Setup", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                               (nScreenMaxh - kWidth) / 2, full.top, kWidth, kHeight, hWndMain, 0, hInstMain, nullptr);
-  if (!hWndPathSetup) {
-    UnregisterClass(kSetupClass, hInstMain);
-    return;
-  }
-  PathSetupDC = GetDC(hWndPathSetup);
-  SetBkColor(PathSetupDC, RGB(192, 192, 192));
-  SetTextAlign(PathSetupDC, TA_CENTER);
-  SelectObject(PathSetupDC, hFontBold);
+  hWndPathSetup = CreateSetupWindow("Directory Path Setup", kWidth, kHeight, &PathSetupDC);
+  if (!hWndPathSetup) return;
 
   RECT client;
   GetClientRect(hWndPathSetup, &client);
@@ -78,11 +59,7 @@ void DestroyPathSetupWindow() {
   if (!hWndPathSetup) return;
   EnableViews(TRUE);
   nCommandLockFlag = 0;
-  ReleaseDC(hWndPathSetup, PathSetupDC);
-  PathSetupDC = 0;
-  DestroyWindow(hWndPathSetup);
-  hWndPathSetup = 0;
-  UnregisterClass(kSetupClass, hInstMain);
+  DestroySetupWindow(&hWndPathSetup, &PathSetupDC);
   hWndPathSetupOk = hWndPathSetupCancel = hWndPathSetupEdit = 0;
 }
 
