@@ -4,7 +4,6 @@
 
 #include "core/pending/pending.h"
 #include "core/popups/popupclass.h"
-#include "core/popups/setupwindow.h"
 #include "core/program/mainwnd.h"
 #include "core/program/preferences.h"
 #include "core/program/startup.h"
@@ -77,8 +76,16 @@ void CreateMidiSetupWindow() {
   SetupMtcMidiOutFlag = Prefs.MtcMidiOutFlag;
   AddRoutes();
 
-  hWndMidiSetup = CreateSetupWindow("Midi/Smpte Card Hardware Setup", kWidth, kHeight, &MidiSetupDC);
-  if (!hWndMidiSetup) return;
+  RegisterSetupClass();
+  RECT full{};
+  if (hWndFull) GetWindowRect(hWndFull, &full);
+  hWndMidiSetup = CreateWindow(kSetupClassName, "Midi/Smpte Card Hardware Setup", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                               (nScreenMaxh - kWidth) / 2, full.top, kWidth, kHeight, hWndMain, 0, hInstMain, nullptr);
+  if (!hWndMidiSetup) {
+    UnregisterSetupClass();
+    return;
+  }
+  MidiSetupDC = GetSetupDC(hWndMidiSetup);
 
   RECT client;
   GetClientRect(hWndMidiSetup, &client);
@@ -147,6 +154,10 @@ void DestroyMidiSetupWindow() {
   if (!hWndMidiSetup) return;
   EnableViews(TRUE);
   nCommandLockFlag = 0;
-  DestroySetupWindow(&hWndMidiSetup, &MidiSetupDC);
+  ReleaseDC(hWndMidiSetup, MidiSetupDC);
+  MidiSetupDC = 0;
+  DestroyWindow(hWndMidiSetup);
+  hWndMidiSetup = 0;
+  UnregisterSetupClass();
   for (HWND& b : hWndMidiSetupButtons) b = 0;
 }
