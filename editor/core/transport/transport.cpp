@@ -9,6 +9,7 @@
 #include "core/program/startup.h"
 #include "editing/preview.h"
 #include "vyrisr.h"
+#include "sync/midiparser.h"
 
 #include <algorithm>
 #include <cstring>
