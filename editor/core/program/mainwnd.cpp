@@ -9,6 +9,7 @@
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
 #include "core/views/windowlayout.h"
+#include "editing/channeledits.h"
 #include "editing/fade.h"
 #include "editing/undo.h"
 #include "editing/volume.h"
@@ -151,13 +152,14 @@ constexpr MENUCOMMAND kCommands[] = {
     {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
     {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
-    {1110, CmdUndo}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, nullptr},
-    {1170, nullptr}, {1180, nullptr}, {1182, nullptr}, {1184, nullptr},
+    {1110, CmdUndo}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, CmdClearMarkedLeft},
+    {1170, CmdClearMarkedRight}, {1180, CmdClearMarkedBoth}, {1182, CmdPasteMarkedLeftToRight},
+    {1184, CmdPasteMarkedRightToLeft},
     {1210, nullptr}, {1220, nullptr}, {1222, nullptr}, {1230, nullptr}, {1240, nullptr}, {1250, nullptr},
     {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
     {1310, nullptr}, {1320, nullptr}, {1330, nullptr}, {1350, nullptr}, {1352, nullptr}, {1353, nullptr},
     {1354, nullptr}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
-    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, nullptr}, {1440, nullptr}, {1450, nullptr},
+    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, nullptr}, {1440, CmdProcessReversePhase}, {1450, nullptr},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
     {1562, CmdRemoteWindow}, {1566, nullptr},
