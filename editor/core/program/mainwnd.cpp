@@ -11,6 +11,7 @@
 #include "core/views/windowlayout.h"
 #include "editing/channeledits.h"
 #include "editing/fade.h"
+#include "editing/storedview.h"
 #include "editing/undo.h"
 #include "editing/volume.h"
 #include "core/program/windowprocs.h"
@@ -152,7 +153,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
     {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
-    {1110, CmdUndo}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, CmdClearMarkedLeft},
+    {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, nullptr}, {1150, nullptr}, {1160, CmdClearMarkedLeft},
     {1170, CmdClearMarkedRight}, {1180, CmdClearMarkedBoth}, {1182, CmdPasteMarkedLeftToRight},
     {1184, CmdPasteMarkedRightToLeft},
     {1210, nullptr}, {1220, nullptr}, {1222, nullptr}, {1230, nullptr}, {1240, nullptr}, {1250, nullptr},
