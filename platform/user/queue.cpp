@@ -175,7 +175,7 @@ bool ModalStep(MSG& msg) {
   if (FindAndNote(msg, 0, 0, 0, true)) return true;
   RunIdleHooksNow();
   if (FindAndNote(msg, 0, 0, 0, true)) return true;
-  machine::Idle(machine::kMilli);
+  machine::IdleUntilNextEvent(machine::kMilli);
   return false;
 }
 
@@ -231,7 +231,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     RunIdleHooksNow();
     if (!FindAndNote(m, hwnd, first, last, take)) {
       // nothing to do: the clock may run on to the next timer or device event
-      vyr::machine::Idle(vyr::machine::kMilli);
+      vyr::machine::IdleUntilNextEvent(vyr::machine::kMilli);
       return FALSE;
     }
   }
