@@ -3,6 +3,7 @@
 // times the plain read (the median of the pairwise ratios).
 //
 //   bench_peakbuild [megabytes] [runs]   (default 1024 MB, 7 runs)
+#include "bench_machine.h"
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
 #include "core/files/soundfile.h"
@@ -30,23 +31,6 @@ namespace {
 
 constexpr char kSound[] = "C:\\PEAKBNCH\\BENCH.SND";
 constexpr char kPeak[] = "C:\\PEAKBNCH\\BENCH.SPD";
-
-// The headless machine of the benchmarks, on the virtual clock: its file, whatever was loaded.
-// Returns the host folder of drive C:, empty when the file is unusable.
-std::string UseBenchMachine() {
-  std::ifstream in(VYR_BENCH_MACHINE);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  vyr::machine::MachineConfig config;
-  std::string error;
-  if (text.empty() || !vyr::machine::ParseMachineFile(text, VYR_BENCH_MACHINE, config, error) ||
-      !config.drives.contains('C')) {
-    std::fprintf(stderr, "%s: %s\n", VYR_BENCH_MACHINE, error.c_str());
-    return {};
-  }
-  vyr::machine::SetConfig(config);
-  vyr::machine::ResetClock(true);
-  return config.drives['C'].host_folder;
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -88,7 +72,7 @@ int main(int argc, char** argv) {
   const uint32_t megabytes = argc > 1 ? static_cast<uint32_t>(std::atoi(argv[1])) : 1024;
   const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 7);
   const uint32_t bytes = megabytes * 1024u * 1024u / kPeakChunkBytes * kPeakChunkBytes;
-  const std::string driveC = UseBenchMachine();
+  const std::string driveC = vyr::bench::UseBenchMachine();
   if (driveC.empty()) return 2;
   hInstMain = vyr::kernel::ProgramInstance();
   vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up

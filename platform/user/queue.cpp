@@ -230,8 +230,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (!FindAndNote(m, hwnd, first, last, take)) {
     RunIdleHooksNow();
     if (!FindAndNote(m, hwnd, first, last, take)) {
-      // nothing to do: the clock may run on to the next timer or device event
-      vyr::machine::IdleUntilNextEvent(vyr::machine::kMilli);
+      // Nothing to do: a program's main loop polls for any message, and its clock may run on to
+      // the next timer or device event. A poll for some messages only (a key during a long
+      // operation) comes from busy code, whose clock moves on by a millisecond.
+      if (hwnd == 0 && first == 0 && last == 0)
+        vyr::machine::IdleUntilNextEvent(vyr::machine::kMilli);
+      else
+        vyr::machine::Idle(vyr::machine::kMilli);
       return FALSE;
     }
   }

@@ -117,8 +117,12 @@ TEST_F(QueueTest, AnEmptyPollJumpsToTheNextEventAndStillSeesNewPaints) {
   Pump();
   ASSERT_NE(SetTimer(top, 4, 400, nullptr), 0);
   MSG msg;
+  const machine::Nanos before = machine::Now();
+  EXPECT_FALSE(PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_LE(machine::Now() - before, 2 * machine::kMilli) << "a poll for some messages is busy code's";
   int polls = 0;
-  while (!PeekMessage(&msg, top, WM_TIMER, WM_TIMER, PM_REMOVE)) ++polls;
+  while (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) ++polls;
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
   EXPECT_LE(polls, 1) << "nothing can happen before the timer, so one empty poll reaches it";
   KillTimer(top, 4);
   // a paint made after empty polls, and one that waited in a hidden window until it was shown
