@@ -59,6 +59,7 @@ struct Window {
   HDC own_dc = 0;
   WPARAM last_size_type = SIZE_RESTORED;
   bool restore_maximized = false;  // minimised from the maximised state
+  bool hidden_with_owner = false;  // an owned popup hidden while its owner is minimised
   ScrollBarState hscroll, vscroll, control_bar;
   HWND last_active_popup = 0;
 };
@@ -180,7 +181,8 @@ bool NeedsPaint(const Window& w);
 // The first window that needs painting, front to back, parents before children.
 Window* FindWindowToPaint(HWND filter);
 void PaintFrameNow(Window& w);
-// Moves kept DCs (CS_OWNDC / CS_CLASSDC) to their windows' current place and clip.
+// Moves kept DCs (CS_OWNDC / CS_CLASSDC, and those of GetDC) to their windows' current place
+// and clip.
 void RefreshKeptDCs();
 void ForgetWindowDCs(Window& w);
 // A DC on the whole window (the frame included), released with ReleaseDC.

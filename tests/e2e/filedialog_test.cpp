@@ -52,6 +52,22 @@ TEST(FileDialog, OpensASoundFileByTypingItsName) {
   EXPECT_TRUE(EventsStartingWith(r, "messagebox \"WARNING!\" \"File Not Found!\"").empty());
 }
 
+// The accelerators are the main window's whichever window has the focus: Ctrl+Alt+O typed into
+// a view opens the file dialog.
+TEST(FileDialog, AnAcceleratorTypedIntoAViewOpensTheDialog) {
+  for (const char* view : {"Full View", "SoundFile View"}) {
+    ProgramRun run(std::string("fd_accel_") + (view[0] == 'F' ? "full" : "sound"));
+    MakeSoundFile(run.DriveC("TAKE1.SND"));
+    RunResult r = run.Run("mmwave/VYRMM", kStart + "clickin \"" + view + "\" 100 60\n" +
+                                              "key ctrl+alt+o\n"
+                                              "type \"take1\"\n"
+                                              "key enter\n" +
+                                              kExit);
+    ASSERT_EQ(r.exit_code, 0) << view << "\n" << r.stderr_text;
+    EXPECT_TRUE(HasFileNamed(run.DriveC(""), "TAKE1.SPD")) << view << ": the file was not opened";
+  }
+}
+
 TEST(FileDialog, UnknownNameIsRefusedAndTheDialogEndsOnCancel) {
   ProgramRun run("fd_missing");
   RunResult r = run.Run("mmwave/VYRMM", kStart +
@@ -81,6 +97,24 @@ TEST(FileDialog, DeleteSoundFileRemovesItAndItsPeakFile) {
   EXPECT_FALSE(fs::exists(run.DriveC("GONE.SPD")));
   EXPECT_TRUE(fs::exists(run.DriveC("KEPT.SND")));
   EXPECT_EQ(EventsStartingWith(r, "messagebox \"WARNING!\" \"Delete SoundFile ").size(), 1u);
+}
+
+// While the peak file is built the program looks only for a key press (which aborts the build):
+// a menu line right after the open waits for the build to end instead of failing.
+TEST(FileDialog, ALineAfterTheOpenWaitsForThePeakBuild) {
+  ProgramRun run("fd_build");
+  constexpr size_t kBytes = 100u * 61440;  // a hundred chunks of the build
+  fs::create_directories(run.DriveC(""));
+  std::ofstream(run.DriveC("BIG.SND"), std::ios::binary) << std::string(kBytes, '\0');
+  RunResult r = run.Run("mmwave/VYRMM", kStart +
+                                            "menu \"File\" \"Open SoundFile\"\n"
+                                            "type \"big\"\n"
+                                            "key enter\n" +
+                                            kExit);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  // The name typed was in small letters, and so is the peak file's.
+  ASSERT_TRUE(fs::exists(run.DriveC("big.spd")));
+  EXPECT_EQ(fs::file_size(run.DriveC("big.spd")), kBytes / 1024 * 4) << "the build ran to its end";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "cards/cardbuild.h"
 #include "cards/cardrecord.h"
+#include "cards/cardsetup.h"
 #include "core/pending/pending.h"
 #include "vyrisr.h"
 
@@ -20,7 +21,12 @@ const CARDBUILDSTEPS kSteps = {kBuild, "Invalid Turtle Beach Board Address!\nChe
 
 uint16_t CardInitialize() { return CardBuildInitialize(kSteps); }
 void CardShutdown() { CardBuildShutdown(kSteps); }
-uint16_t CardInitHardware() { return 0; }
+// Until the board's own code is built the card cannot be driven: start-up stops here with the
+// card's own failure message rather than run a transport that nothing plays.
+uint16_t CardInitHardware() {
+  CardMessage("MultiMedia Device Driver Must Be Installed To Run VYR!");
+  return 1;
+}
 void CardRestoreHardware() { }
 void CardSetInterrupt() { CardBuildSetInterrupt(kSteps); }
 void CardClearRecordBuffers() { }
@@ -62,13 +68,13 @@ void CardRelocateTakePlay() { CardRecordRelocateTakePlay(nullptr); }
 void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(nullptr); }
 void CardUpdatePeakMeters() { }
 void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
-void CardCreateSetupWindow() { }
-void CardDestroySetupWindow() { }
-void CardPaintSetupWindow(HDC) { }
-void CardNextInterrupt() { }
+void CardCreateSetupWindow() { CardSetupCreateWindow(kBuild); }
+void CardDestroySetupWindow() { CardSetupDestroyWindow(); }
+void CardPaintSetupWindow(HDC) { CardSetupPaintWindow(kBuild); }
+void CardNextInterrupt() { CardSetupStep(kBuild, SetupInterrupt); }
 void CardNextDmaChannel() { }
-void CardNextBoardAddress() { }
-void CardNextMemoryBase() { }
+void CardNextBoardAddress() { CardSetupStep(kBuild, SetupBoardAddress); }
+void CardNextMemoryBase() { CardSetupStep(kBuild, SetupMemoryBase); }
 void CardToggleDmaCascade() { }
 void CardNextRecordInput() { CardRecordNextInput(kBuild); }
 void CardNextSampleRate() { CardRecordNextSampleRate(kBuild); }

@@ -5,6 +5,7 @@
 
 #include "cards/cardbuild.h"
 #include "cards/cardrecord.h"
+#include "cards/cardsetup.h"
 #include "core/pending/pending.h"
 #include "vyrisr.h"
 
@@ -20,7 +21,12 @@ const CARDBUILDSTEPS kSteps = {kBuild, "Invalid Pro Audio Board Address!\nCheck 
 
 uint16_t CardInitialize() { return CardBuildInitialize(kSteps); }
 void CardShutdown() { CardBuildShutdown(kSteps); }
-uint16_t CardInitHardware() { return 0; }
+// Until the board's own code is built the card cannot be driven: start-up stops here with the
+// card's own failure message rather than run a transport that nothing plays.
+uint16_t CardInitHardware() {
+  CardMessage("Pro Audio Board Inititialization Failure!\nCheck Setup Options");
+  return 1;
+}
 void CardRestoreHardware() { }
 void CardSetInterrupt() { CardBuildSetInterrupt(kSteps); }
 void CardClearRecordBuffers() {
@@ -68,14 +74,14 @@ void CardRelocateTakePlay() { CardRecordRelocateTakePlay(nullptr); }
 void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(nullptr); }
 void CardUpdatePeakMeters() { CardRecordUpdatePeakMeters(); }
 void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
-void CardCreateSetupWindow() { }
-void CardDestroySetupWindow() { }
-void CardPaintSetupWindow(HDC) { }
-void CardNextInterrupt() { }
-void CardNextDmaChannel() { }
-void CardNextBoardAddress() { }
+void CardCreateSetupWindow() { CardSetupCreateWindow(kBuild); }
+void CardDestroySetupWindow() { CardSetupDestroyWindow(); }
+void CardPaintSetupWindow(HDC) { CardSetupPaintWindow(kBuild); }
+void CardNextInterrupt() { CardSetupStep(kBuild, SetupInterrupt); }
+void CardNextDmaChannel() { CardSetupStep(kBuild, SetupDmaChannel); }
+void CardNextBoardAddress() { CardSetupStep(kBuild, SetupBoardAddress); }
 void CardNextMemoryBase() { }
-void CardToggleDmaCascade() { }
+void CardToggleDmaCascade() { CardSetupStep(kBuild, SetupCascade); }
 void CardNextRecordInput() { CardRecordNextInput(kBuild); }
 void CardNextSampleRate() { CardRecordNextSampleRate(kBuild); }
 void CardUpdateRecordButtons() { CardRecordUpdateButtons(kBuild); }

@@ -2,6 +2,7 @@
 
 #include "cards/cardcaps.h"
 #include "core/files/peakfile.h"
+#include "core/program/mainwnd.h"
 #include "core/program/startup.h"
 #include "editor/sound_fixture.h"
 
@@ -40,8 +41,9 @@ Chunk Body(const std::string& id, std::vector<uint8_t> body) {
   return {id, std::move(body), size};
 }
 
-// A RIFF file of the chunks in order, each padded to an even length as RIFF wants.
-std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks) {
+// A RIFF file of the chunks in order, each padded to an even length as RIFF wants (unless
+// `padded` is false, as some writers do).
+std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks, bool padded = true) {
   std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   for (const Chunk& c : chunks) {
     b.insert(b.end(), c.id.begin(), c.id.end());
@@ -49,7 +51,7 @@ std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks) {
     PutLe32(size, c.sizeField);
     b.insert(b.end(), size, size + 4);
     b.insert(b.end(), c.body.begin(), c.body.end());
-    if (c.body.size() & 1) b.push_back(0);
+    if (padded && (c.body.size() & 1)) b.push_back(0);
   }
   PutLe32(&b[4], static_cast<uint32_t>(b.size() - 8));
   return b;
@@ -85,6 +87,10 @@ TEST(SoundFileHeader, LayoutsAsRead) {
        SOUNDLAYOUT::Wave, 44100},
       {"chunk between fmt and data", Riff({Body("fmt ", stereo), Body("fact", Samples(4)), Data(64, 64)}),
        SOUNDLAYOUT::Wave, 44100},
+      {"odd chunk before fmt without its pad byte",
+       Riff({Body("LIST", Samples(5)), Body("fmt ", stereo), Data(64, 64)}, false), SOUNDLAYOUT::Wave, 44100},
+      {"odd chunk before data without its pad byte",
+       Riff({Body("fmt ", stereo), Body("LIST", Samples(7)), Data(64, 64)}, false), SOUNDLAYOUT::Wave, 44100},
       {"longer fmt", Riff({Body("fmt ", [&] { auto f = stereo; f.resize(18); return f; }()), Data(64, 64)}),
        SOUNDLAYOUT::Wave, 44100},
       {"data size 0 of a cut-off recording", Riff({Body("fmt ", Fmt(1, 2, 22050, 16)), Data(64, 0)}),
@@ -207,6 +213,17 @@ TEST_F(OpenSound, TitlesShowThePathTheRateAndTheLengthRoundedUp) {
   }
 }
 
+TEST_F(OpenSound, AFileThatCannotBeReadIsRefusedWithOurOwnMessage) {
+  WriteDosFile("LOCKED.WAV", Riff({Body("fmt ", Fmt(1, 2, 44100, 16)), Data(64, 64)}));
+  const HFILE writeOnly = _lopen("LOCKED.WAV", OF_WRITE);
+  ASSERT_GT(writeOnly, 0);
+  vyr::harness::ClearEventLines();
+  vyr::harness::PushAnswer("OK");
+  EXPECT_EQ(ReadSoundFileHeader(writeOnly), kSoundFileRefused);
+  _lclose(writeOnly);
+  EXPECT_EQ(Count("messagebox \"WARNING!\" \"VYR Can Not Read This SoundFile!\""), 1);
+}
+
 TEST_F(OpenSound, RefusalsLeaveNoCurrentFile) {
   struct Case {
     const char* name;
@@ -219,7 +236,9 @@ TEST_F(OpenSound, RefusalsLeaveNoCurrentFile) {
       {"MONO.WAV", Riff({Body("fmt ", Fmt(1, 1, 44100, 16)), Data(64, 64)}),
        "messagebox \"WARNING!\" \"VYR Can Not Use This WAVE Format!"},
       {"BROKEN.WAV", Riff({Body("fmt ", Samples(6)), Data(64, 64)}),
-       "messagebox \"WARNING!\" \"VYR Can Not Read This WAVE File!"},
+       "messagebox \"WARNING!\" \"VYR Can Not Use This WAVE Format!"},
+      {"NOCHUNK.WAV", Riff({Body("fmt ", Fmt(1, 2, 44100, 16))}),
+       "messagebox \"WARNING!\" \"VYR Can Not Use This WAVE Format!"},
   };
   for (const Case& c : cases) {
     WriteDosFile(c.name, c.bytes);
@@ -239,6 +258,46 @@ TEST_F(OpenSound, RefusalsLeaveNoCurrentFile) {
   const std::string& shown = vyr::harness::EventLines().back();
   EXPECT_NE(shown.find("GONE.SND"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Referenced By This Region Cannot Be Found!"), std::string::npos) << shown;
+}
+
+// A rate the card refuses: the back-end says so first, then the WAVE message, for both headers.
+TEST_F(OpenSound, ARefusedRateShowsTheBackEndsMessageThenTheWaveMessage) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* rateText;
+  };
+  std::vector<uint8_t> snd = {'V', 'Y', 'R', ' ', 0x40, 0x1F, 0, 0};  // 8000 Hz
+  const auto samples = Samples(4096);
+  snd.insert(snd.end(), samples.begin(), samples.end());
+  const Case cases[] = {
+      {"RATE.SND", snd, "The Sample Rate Of 8000 Is Not Supported By This SoundCard"},
+      {"RATE.WAV", Riff({Body("fmt ", Fmt(1, 2, 16000, 16)), Data(4096, 4096)}),
+       "The Sample Rate Of 16000 Is Not Supported By This SoundCard"},
+  };
+  for (const Case& c : cases) {
+    WriteDosFile(c.name, c.bytes);
+    vyr::harness::ClearEventLines();
+    vyr::harness::PushAnswer("OK");
+    vyr::harness::PushAnswer("OK");
+    Open(c.name);
+    EXPECT_EQ(HandleSoundFile, 0) << c.name;
+    std::vector<std::string> boxes;
+    for (const std::string& l : vyr::harness::EventLines())
+      if (l.rfind("messagebox", 0) == 0) boxes.push_back(l);
+    ASSERT_EQ(boxes.size(), 2u) << c.name << "\n" << Events();
+    EXPECT_NE(boxes[0].find(c.rateText), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("\"WARNING!\" \"VYR Can Not Use This WAVE Format!"), std::string::npos) << boxes[1];
+  }
+}
+
+TEST_F(OpenSound, OpeningAFileMakesTheFullViewActive) {
+  ActivateView(hWndSoundFile);
+  ASSERT_EQ(hWndActiveView, hWndSoundFile);
+  WriteDosFile("ACTIVE.PCM", Samples(4096));
+  Open("ACTIVE.PCM");
+  ASSERT_NE(HandleSoundFile, 0);
+  EXPECT_EQ(hWndActiveView, hWndFull);
 }
 
 TEST_F(OpenSound, SampleLengthIsWholeFramesAndTheVyrHeaderIsSkipped) {

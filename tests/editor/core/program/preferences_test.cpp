@@ -1,5 +1,11 @@
 #include "core/program/preferences.h"
 
+#include "core/program/startup.h"
+#include "harness/eventlog.h"
+#include "harness/idle.h"
+#include "harness/faults.h"
+#include "editor/sound_fixture.h"
+
 #include "dos.h"
 #include "kernel/bytes.h"
 #include "win.h"
@@ -7,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace {
@@ -151,6 +158,123 @@ TEST(Preferences, MissingFileKeepsDefaults) {
   EXPECT_EQ(Prefs.MainWindowStyle, 0x01000000u);
   EXPECT_STREQ(Prefs.szSoundPath, "C:\\PRFNONE\\");
   EXPECT_STREQ(Prefs.szEditListPath, "C:\\PRFNONE\\");
+}
+
+// The save renames the old file aside, the new one in, then deletes the old: a refused rename at
+// either step leaves the old file whole under its own name, and nothing else behind.
+TEST(Preferences, SaveWhoseRenameFailsKeepsTheOldFile) {
+  EnterOwnFolder("PRFKEEP");
+  lstrcpy(szStartupPath, "C:\\PRFKEEP\\");
+  struct Case {
+    const char* fault;  // which rename is refused
+    bool saved;
+  };
+  for (const Case& c : {Case{"1", false}, Case{"2", false}, Case{"never", true}}) {
+    const std::vector<uint8_t> old(kPrefsFileBytes, 0x5A);
+    WritePrefsFile(old.data(), static_cast<UINT>(old.size()));
+    SetDefaultPreferences(Prefs, Layout(1024, 768), "C:\\PRFKEEP\\");
+    vyr::harness::ArmFault("file.rename", c.fault);
+    vyr::harness::ClearEventLines();
+    vyr::harness::PushAnswer("OK");
+    SavePreferences();
+    vyr::harness::ClearFaults();
+    const std::vector<uint8_t> now = vyr::soundtest::ReadDosFile("VYR.PRF");
+    if (c.saved) {
+      ASSERT_EQ(now.size(), size_t{kPrefsFileBytes});
+      EXPECT_NE(now, old) << c.fault;
+      EXPECT_EQ(now[0], 'V') << "the new record";
+    } else {
+      EXPECT_EQ(now, old) << "rename " << c.fault << " refused: the old file is back";
+      ASSERT_FALSE(vyr::harness::EventLines().empty());
+      EXPECT_EQ(vyr::harness::EventLines().back().find("Problem Writing Preferences File!") != std::string::npos, true)
+          << vyr::harness::EventLines().back();
+    }
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PR")) << c.fault;
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PB")) << c.fault;
+  }
+}
+
+}  // namespace
+
+// ---- With the editor started ----
+
+#include "cards/cardcaps.h"
+#include "core/pending/pending.h"
+#include "core/program/mainwnd.h"
+#include "core/program/startup.h"
+#include "editor/sound_fixture.h"
+
+namespace {
+
+using vyr::soundtest::ReadDosFile;
+
+class SavedPreferences : public vyr::soundtest::StartedEditor {
+ protected:
+  void Save() {
+    vyr::harness::PushAnswer("OK");
+    SavePreferences();
+    std::string unused;
+    while (vyr::harness::TakeAnswer(unused)) {
+    }
+  }
+  std::vector<uint8_t> SavedFile() const { return ReadDosFile((Folder() + "\\VYR.PRF").c_str()); }
+  static std::string Folder() { return vyr::soundtest::TestFolder(); }
+};
+
+TEST_F(SavedPreferences, GoIntoTheStartUpDirectoryAfterTheCurrentOneChanged) {
+  const std::string other = Folder() + "\\OTHER";
+  DosMakeDirectory(other.c_str());
+  ASSERT_EQ(DosChangeDirectory(other.c_str()), 0u);
+  Save();
+  EXPECT_EQ(SavedFile().size(), kPrefsFileBytes);
+  EXPECT_FALSE(vyr::soundtest::DosFileExists((other + "\\VYR.PRF").c_str()));
+}
+
+TEST_F(SavedPreferences, TakeTheLiveValuesAtSave) {
+  struct Case {
+    size_t offset;
+    uint16_t value;
+    const char* name;
+  };
+  MonitorFlag = 1;
+  SmpteTrackingPercent = 57;
+  PlaybackTrackingFlag = 1;
+  LoopOnPlayMrkFlag = 1;
+  GamePortTriggerFlag = 1;
+  const Case cases[] = {{60, 1, "MonitorFlag"},           {278, 57, "SmpteTrackingPct"},
+                        {280, 1, "PlaybackTrackingFlag"}, {282, 1, "LoopOnPlayMrkFlag"},
+                        {284, 1, "GamePortTriggerFlag"}};
+  ASSERT_EQ(Prefs.MonitorFlag, 0);  // the record still holds the defaults
+  ASSERT_EQ(Prefs.SmpteTrackingPct, 100);
+  Save();
+  const std::vector<uint8_t> file = SavedFile();
+  ASSERT_EQ(file.size(), kPrefsFileBytes);
+  for (const Case& c : cases) EXPECT_EQ(GetLe16(&file[c.offset]), c.value) << c.name;
+}
+
+// A file of the full record's length: the three options come from it into their working flags
+// and menu checks, and the end marker is read too.
+TEST(StartedPreferences, OptionsAndTheWholeRecordComeFromTheFile) {
+  EnterOwnFolder("PRFSTART");
+  PREFERENCES p{};
+  SetDefaultPreferences(p, CurrentPrefsLayout(), "C:\\PRFSTART\\");
+  p.PlaybackTrackingFlag = 1;
+  p.LoopOnPlayMrkFlag = 1;
+  p.GamePortTriggerFlag = 1;
+  std::memcpy(p.szEndMarker, "OTHER END TEXT!", 16);
+  auto image = Bytes(p);
+  WritePrefsFile(image.data(), kPrefsRecordBytes);
+  hInstMain = vyr::kernel::ProgramInstance();
+  vyr::harness::PushAnswer("OK");  // no wave device chosen
+  ASSERT_EQ(InitializeProc(), InitOk);
+  EXPECT_STREQ(Prefs.szEndMarker, "OTHER END TEXT!") << "bytes 760 to 775 of the file were not read";
+  EXPECT_EQ(PlaybackTrackingFlag, 1);
+  EXPECT_EQ(LoopOnPlayMrkFlag, 1);
+  EXPECT_EQ(LoopOnPlayMrkOption, 1);
+  EXPECT_EQ(GamePortTriggerFlag, 1);
+  for (UINT id : {1730u, 1732u, 1740u})
+    EXPECT_EQ(GetMenuState(hMenuMain, id, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED) << id;
+  ShutdownProc();
 }
 
 }  // namespace

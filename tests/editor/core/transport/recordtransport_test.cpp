@@ -10,12 +10,15 @@
 #include "core/files/peakfile.h"
 #include "core/pending/pending.h"
 #include "core/record/recordwindow.h"
+#include "core/record/remoterecordview.h"
+#include "cards/cardrecord.h"
 #include "core/views/viewgeometry.h"
 #include "core/files/soundfile.h"
 #include "core/program/startup.h"
 #include "core/transport/transport.h"
 #include "dos.h"
 #include "harness/eventlog.h"
+#include "harness/faults.h"
 #include "harness/idle.h"
 #include "kernel/bytes.h"
 #include "kernel/task.h"
@@ -23,6 +26,7 @@
 #include "machine/config.h"
 #include "vyrisr.h"
 #include "win.h"
+#include "editor/caption_fit.h"
 #include "editor/pattern_wav.h"
 
 #include "editor/wave_session.h"
@@ -149,6 +153,31 @@ class RecordTransportTest : public ::testing::Test {
 
   static void RunFor(Nanos span) { RunTransportFor(span); }
 
+  // The main loop for `span`, with `watch` after every idle pass.
+  static void RunWatching(Nanos span, const std::function<void()>& watch) {
+    const Nanos end = vyr::machine::Now() + span;
+    MSG msg{};
+    while (PcmActiveFlag && vyr::machine::Now() < end) {
+      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      } else {
+        ServiceTransport();
+        watch();
+      }
+    }
+  }
+
+  // What a transport that ended by itself has let go of.
+  static void ExpectEndedCleanly() {
+    EXPECT_EQ(TransportState, TS_STOPPED);
+    EXPECT_EQ(PcmActiveFlag, 0);
+    EXPECT_EQ(nRecordingFlag, 0);
+    EXPECT_EQ(hWaveIn, 0);
+    EXPECT_EQ(PtrWorkBuff2, nullptr);
+    EXPECT_EQ(PtrPeakData, nullptr);
+  }
+
   std::vector<uint8_t> FinishedTake() {
     CloseTake();
     return ReadDosFile("TAKE.SND");
@@ -243,6 +272,83 @@ TEST_F(RecordTransportTest, RecMuteRecordsSilence) {
   const std::vector<uint8_t> take = FinishedTake();
   ASSERT_GT(take.size(), 0u);
   EXPECT_EQ(std::count(take.begin(), take.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(take.size()));
+}
+
+TEST_F(RecordTransportTest, RecMuteHoldsTheMetersAtZero) {
+  struct Case {
+    bool muted;
+  };
+  for (const Case& c : {Case{false}, Case{true}}) {
+    ASSERT_EQ(c.muted ? ToggleRecMute() : StartRecord(), 0);
+    ASSERT_EQ(TransportState, TS_RECORD);
+    uint16_t most = 0;
+    RunWatching(kSecond, [&] { most = std::max({most, VuLeftLevel, VuRightLevel}); });
+    StopTransport();
+    if (c.muted) {
+      EXPECT_EQ(most, 0) << "a muted input moved the meters";
+    } else {
+      EXPECT_GT(most, 0) << "the input never reached the meters";
+    }
+  }
+}
+
+// A pass that ends short of an earlier one (the take was relocated back) keeps the longer length.
+TEST_F(RecordTransportTest, RecordLengthNeverShrinks) {
+  struct Case {
+    const char* name;
+    bool pause;
+  };
+  for (const Case& c : {Case{"stop", false}, Case{"pause", true}}) {
+    RecordPos = 0;
+    RecordLength = 50u * 176400;
+    ASSERT_EQ(StartRecord(), 0);
+    RunFor(kSecond / 2);
+    if (c.pause) {
+      ASSERT_EQ(StartRecordReady(), 0);
+    }
+    StopTransport();
+    ASSERT_GT(RecordPos, 0u) << c.name;
+    EXPECT_EQ(RecordLength, 50u * 176400) << c.name;
+    EXPECT_EQ(TakeMarkEnd, RecordPos) << c.name;
+  }
+}
+
+// A short write of the take ends the take by itself; what it holds is the input without a gap
+// or a repeat, up to where the recording stopped.
+TEST_F(RecordTransportTest, AShortTakeWriteEndsTheTakeCleanly) {
+  vyr::harness::PushAnswer("OK");  // a message about the failed write, where there is one
+  ASSERT_EQ(StartRecord(), 0);
+  vyr::harness::ArmFault("file.write", "1");
+  RunFor(3 * kSecond);
+  ExpectEndedCleanly();
+  const uint32_t recorded = RecordPos;
+  EXPECT_LT(recorded, 176400u) << "the recording went on after the failed write";
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first, 1u);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+// The same for the peak data, written once per 256 blocks.
+TEST_F(RecordTransportTest, AShortPeakWriteEndsTheTakeCleanly) {
+  vyr::harness::PushAnswer("OK");
+  ASSERT_EQ(StartRecord(), 0);
+  bool armed = false;
+  // Armed once the peak buffer is full: the next write is the peak file's.
+  RunWatching(60 * kSecond, [&] {
+    if (!armed && nRecordingFlag && PeakFlushCountdown == 0) {
+      vyr::harness::ArmFault("file.write", "1");
+      armed = true;
+    }
+  });
+  ASSERT_TRUE(armed);
+  ExpectEndedCleanly();
+  EXPECT_LT(RecordPos, uint32_t{kPeakFlushChunks + 10} * BlockBytes) << "the recording went on after the failed write";
+  const std::vector<uint8_t> take = FinishedTake();
+  EXPECT_EQ(take.size(), RecordPos);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
 }
 
 TEST_F(RecordTransportTest, OverrunWarnsWhenTheEditorStopsDrainingAndRecordingGoesOn) {
@@ -555,6 +661,43 @@ TEST_F(RecordWindowTest, ExitAddMarksTheLastPass) {
   EXPECT_EQ(MarkEnd, end);
 }
 
+TEST_F(RecordWindowTest, TakePlaybackMetersTheSlotBeingHeard) {
+  // Block k of the take holds the level 10 (k + 1) on the left: rising, so the meter shows the
+  // last block scanned, and the block tells which slot was scanned.
+  const uint32_t block = 2u * PlayBlockWords;
+  constexpr uint32_t kBlocks = 200;
+  std::vector<uint8_t> take(size_t{block} * kBlocks, 0);
+  for (uint32_t k = 0; k < kBlocks; ++k)
+    for (uint32_t at = 0; at < block; at += 4) PutLe16(&take[size_t{k} * block + at], static_cast<uint16_t>(10 * (k + 1)));
+  _llseek(HandleRecordFile, RecordHeaderSize, 0);
+  for (size_t at = 0; at < take.size(); at += block)
+    ASSERT_EQ(_lwrite(HandleRecordFile, reinterpret_cast<const char*>(take.data() + at), static_cast<UINT>(block)), block);
+  RecordLength = static_cast<uint32_t>(take.size());
+  RecordPos = 0;
+  Press(kRecPlayButton);
+  ASSERT_EQ(TransportState, TS_PLAYTAKE);
+  ASSERT_EQ(BlockBytes, block);
+  RunFor(4 * kSecond);
+  ASSERT_EQ(TransportState, TS_PLAYTAKE);
+  // The position shown is the end of the block being heard: the meter shows that same block.
+  const uint32_t shownBlocks = TakePlayPos / block;
+  ASSERT_GT(shownBlocks, 2u);
+  EXPECT_EQ(VuLeftLevel, 10 * shownBlocks) << "the meter leads the position shown by "
+                                           << (int(VuLeftLevel) / 10 - int(shownBlocks)) << " slots";
+  Press(kRecStopButton);
+}
+
+TEST_F(RecordWindowTest, TheWidestCaptionOfTheWindowAndOfItsRemoteFitsItsButton) {
+  SetWindowText(GetDlgItem(hWndRecord, kRecMonitorButton), kMonitorOffText);
+  ShowWindow(hWndRecord, SW_SHOW);
+  vyr::captiontest::ExpectWidestCaptionFits(hWndRecord, "Record SoundFile window");
+  ASSERT_NE(hWndRecRemote, 0);
+  ShowWindow(hWndRecord, SW_HIDE);  // so that nothing covers the remote
+  ShowWindow(hWndRecRemote, SW_SHOW);
+  UpdateWindow(hWndRecRemote);
+  vyr::captiontest::ExpectWidestCaptionFits(hWndRecRemote, "Remote Record View");
+}
+
 TEST_F(RecordWindowTest, CaptionCloseIsRefused) {
   SendMessage(hWndRecord, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(hWndRecord));
@@ -584,15 +727,19 @@ namespace {
 
 LRESULT PlainWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
+// A stand-in record window for the warning to sit above.
+HWND MakeOverrunOwner() {
   WNDCLASS wc{};
   wc.lpfnWndProc = PlainWindowProc;
   wc.hInstance = hInstMain;
   wc.lpszClassName = "OVERRUNOWNER";
   RegisterClass(&wc);
+  return CreateWindow("OVERRUNOWNER", "Record", WS_POPUP | WS_VISIBLE, 100, 200, 400, 100, 0, 0, hInstMain, nullptr);
+}
+
+TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
   const HWND saved = hWndRecord;
-  hWndRecord = CreateWindow("OVERRUNOWNER", "Record", WS_POPUP | WS_VISIBLE, 100, 200, 400, 100, 0, 0, hInstMain,
-                            nullptr);
+  hWndRecord = MakeOverrunOwner();
   ShowRecordOverrun();
   ASSERT_NE(hWndWarning, 0);
   auto dark = [] {
@@ -611,6 +758,23 @@ TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
   InvalidateRect(hWndWarning, nullptr, TRUE);
   UpdateWindow(hWndWarning);
   EXPECT_GT(dark(), 0);
+  CloseRecordOverrun();
+  DestroyWindow(hWndRecord);
+  hWndRecord = saved;
+}
+
+TEST_F(RecordTransportTest, OverrunWarningClosedByTheUserReopensAtTheNextOverrun) {
+  const HWND saved = hWndRecord;
+  hWndRecord = MakeOverrunOwner();
+  ShowRecordOverrun();
+  const HWND first = hWndWarning;
+  ASSERT_NE(first, 0);
+  SendMessage(first, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_EQ(hWndWarning, 0) << "the closed warning is forgotten";
+  ShowRecordOverrun();
+  EXPECT_NE(hWndWarning, 0) << "the next overrun shows the warning again";
+  EXPECT_TRUE(IsWindow(hWndWarning) && IsWindowVisible(hWndWarning));
   CloseRecordOverrun();
   DestroyWindow(hWndRecord);
   hWndRecord = saved;
