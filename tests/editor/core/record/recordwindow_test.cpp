@@ -76,6 +76,8 @@ TEST_F(RecordSettingsTest, TheLevelBarStepsAndReturnsToTheDefault) {
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.level) << "code " << c.code;
   }
   TransportState = TS_RECORD;
+  vyr::harness::PushAnswer("OK");  // were the bar to act
+  vyr::harness::PushAnswer("OK");
   SendMessage(hWndRecord, WM_HSCROLL, SB_PAGERIGHT, MAKELONG(5, bar));
   SendMessage(hWndRecord, WM_HSCROLL, SB_LINELEFT, MAKELONG(5, bar));
   EXPECT_EQ(RecordLevel, def) << "the bar is still while recording";

@@ -151,6 +151,14 @@ TEST_F(RulerTest, AResizeKeepsTheViewStartAndTheEditCursorOverItsPosition) {
   EXPECT_LE(SoundColumnToPos(SoundEditCursorX), EditCursorPos);
   EXPECT_GT(SoundColumnToPos(SoundEditCursorX + 1), EditCursorPos);
   EXPECT_EQ(SoundEditCursorShownX, SoundEditCursorX);
+  // On the screen: the old line is gone and the new one drawn once, as a fresh paint has them.
+  UpdateWindow(hWndSoundFile);
+  const int bottom = rcSoundClient.bottom;
+  const auto atOld = Column(hWndSoundFile, cursor, SoundWaveTop, bottom);
+  const auto atNew = Column(hWndSoundFile, SoundEditCursorX, SoundWaveTop, bottom);
+  Repaint(hWndSoundFile);
+  EXPECT_EQ(Column(hWndSoundFile, cursor, SoundWaveTop, bottom), atOld);
+  EXPECT_EQ(Column(hWndSoundFile, SoundEditCursorX, SoundWaveTop, bottom), atNew);
 }
 
 TEST_F(RulerTest, AMaximisedSoundFileViewTakesTheMainWindowsSizeLessCaptionAndMenu) {
