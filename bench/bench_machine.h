@@ -1,46 +1,38 @@
-// What every benchmark shares: the headless machine of bench-machine.ini on the virtual clock,
-// and the wall time since a start.
+// The machine every benchmark runs on: bench-machine.ini in the build folder (virtual clock, no
+// window, no sound device, drive C: in the build folder), whatever machine file the user has.
 #pragma once
 
-#include "core/program/startup.h"
-#include "harness/idle.h"
-#include "kernel/task.h"
+#include "kernel/startup.h"
 #include "machine/clock.h"
 #include "machine/config.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
-// Loads the benchmarks' machine file, whatever was loaded before.
-inline bool UseBenchMachine() {
+namespace vyr::bench {
+
+// Loads the machine, lets `adjust` change it, puts it in force and only then runs the libraries'
+// load-time routines, so that nothing sees another machine. Returns the host folder of drive
+// C:, or an empty string (with a message) when the file is unusable.
+inline std::string UseBenchMachine(const std::function<void(machine::MachineConfig&)>& adjust = {}) {
   std::ifstream in(VYR_BENCH_MACHINE);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  vyr::machine::MachineConfig config;
+  machine::MachineConfig config;
   std::string error;
-  if (text.empty() || !vyr::machine::ParseMachineFile(text, VYR_BENCH_MACHINE, config, error)) {
-    std::fprintf(stderr, "%s: %s\n", VYR_BENCH_MACHINE, error.c_str());
-    return false;
+  if (text.empty() || !machine::ParseMachineFile(text, VYR_BENCH_MACHINE, config, error) ||
+      !config.drives.contains('C')) {
+    std::fprintf(stderr, "%s: %s\n", VYR_BENCH_MACHINE, error.empty() ? "no drive C:" : error.c_str());
+    return {};
   }
-  vyr::machine::SetConfig(config);
-  vyr::machine::ResetClock(true);
-  return true;
+  if (adjust) adjust(config);
+  const std::string driveC = config.drives['C'].host_folder;
+  machine::SetConfig(config);
+  machine::ResetClock(true);
+  kernel::RunLibraryStarts();
+  return driveC;
 }
 
-inline double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// The editor started on that machine: 0, or the exit status to end with.
-inline int StartBenchEditor() {
-  if (!UseBenchMachine()) return 2;
-  hInstMain = vyr::kernel::ProgramInstance();
-  vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
-  if (InitializeProc() != InitOk) {
-    std::fprintf(stderr, "start-up failed\n");
-    return 1;
-  }
-  return 0;
-}
+}  // namespace vyr::bench

@@ -19,6 +19,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,10 @@ struct TIMES {
   double cpu = -1;
 };
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 std::string HostPath(const char* name) { return vyr::kernel::DriveFolder('C') + "/VOLBNCH/" + name; }
 
 TIMES RunSox(const std::string& gain) {
@@ -87,7 +92,13 @@ TIMES RunVolume() {
 int main(int argc, char** argv) {
   const uint32_t megabytes = argc > 1 ? static_cast<uint32_t>(std::atoi(argv[1])) : 1024;
   const uint32_t bytes = megabytes * 1024u * 1024u / 61440 * 61440;
-  if (const int failed = StartBenchEditor()) return failed;
+  if (vyr::bench::UseBenchMachine().empty()) return 2;
+  hInstMain = vyr::kernel::ProgramInstance();
+  vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
+  if (InitializeProc() != InitOk) {
+    std::fprintf(stderr, "start-up failed\n");
+    return 1;
+  }
   DosMakeDirectory(kDir);
   DosChangeDirectory(kDir);
   if (!WriteSoundFile(bytes)) {
