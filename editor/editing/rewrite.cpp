@@ -47,6 +47,29 @@ int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool
   return done;
 }
 
+int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, uint8_t* chunk) {
+  uint32_t done = 0;
+  while (done < count) {
+    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, count - done));
+    if (_llseek(file, static_cast<LONG>(from + done), 0) == HFILE_ERROR) return -int64_t{done} - 1;
+    const int32_t n = ReadWhole(file, chunk, want);
+    if (n < 0) return -int64_t{done} - 1;
+    if (n == 0) break;
+    if (_llseek(file, static_cast<LONG>(to + done), 0) == HFILE_ERROR ||
+        !WriteWhole(file, chunk, static_cast<uint16_t>(n)))
+      return -int64_t{done} - 1;
+    done += static_cast<uint32_t>(n);
+    UpdateBarDisplay();
+    if (n < want) break;
+  }
+  return done;
+}
+
+void TruncateFileAt(HFILE file, uint32_t offset) {
+  _llseek(file, static_cast<LONG>(offset), 0);
+  _lwrite(file, "", 0);
+}
+
 bool ReopenSoundFilesForWriting() {
   HandleSoundFile = ReopenByPath(HandleSoundFile, szSoundFileName, OF_READWRITE);
   HandlePeakFile = ReopenByPath(HandlePeakFile, szPeakFileName, OF_READWRITE);

@@ -19,6 +19,13 @@ bool WriteWhole(HFILE file, const uint8_t* buffer, uint16_t bytes);
 // (short when `from` ended first), or -1 when a read failed or a write came back short.
 int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool progress);
 
+// Moves `count` bytes of `file` from offset `from` down to offset `to`, chunk by chunk through
+// `chunk`, stopping where the file ends. The count moved, or -(count moved + 1) when a read
+// failed or a write came back short.
+int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, uint8_t* chunk);
+// Cuts `file` off at `offset` (a DOS write of no bytes there).
+void TruncateFileAt(HFILE file, uint32_t offset);
+
 // Closes the current sound file and its peak file and reopens both by path for reading and
 // writing. False (and both back read-only) when either cannot be opened so.
 bool ReopenSoundFilesForWriting();

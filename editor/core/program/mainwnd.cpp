@@ -11,6 +11,7 @@
 #include "core/views/windowlayout.h"
 #include "editing/channeledits.h"
 #include "editing/fade.h"
+#include "editing/processcuts.h"
 #include "editing/storedview.h"
 #include "editing/undo.h"
 #include "editing/volume.h"
@@ -160,7 +161,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
     {1310, nullptr}, {1320, nullptr}, {1330, nullptr}, {1350, nullptr}, {1352, nullptr}, {1353, nullptr},
     {1354, nullptr}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
-    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, nullptr}, {1440, CmdProcessReversePhase}, {1450, nullptr},
+    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, nullptr},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
     {1562, CmdRemoteWindow}, {1566, nullptr},

@@ -157,4 +157,28 @@ TEST_F(PreviewTest, AFadePreviewFadesTheMarkedAreaAcrossItsSlots) {
   EXPECT_TRUE(Boxes().empty()) << Events();
 }
 
+// A cut preview plays the pre-roll and goes on straight from the mark's end: the area the cut
+// will remove is skipped.
+TEST_F(PreviewTest, ACutPreviewSkipsTheMarkedArea) {
+  const uint32_t slot = uint32_t{PlayBlockWords} * 2;
+  const std::vector<uint8_t> data = PatternFrames(12 * slot / 4);
+  for (const uint32_t from : {3 * slot + 1000, 0u}) {
+    vyr::host::ResetAudioCaptures();
+    OpenSound(data);
+    const uint32_t to = from + 2 * slot + 444;
+    Mark(from, to);
+    nCutPreviewFlag = 1;
+    StartProcessPreview();
+    ASSERT_EQ(TransportState, TS_PROCESSPREVIEW);
+    RunTransportFor(60 * vyr::machine::kSecond);
+    ASSERT_EQ(TransportState, TS_STOPPED);
+    const uint32_t start = from >= 2 * slot ? from - 2 * slot : 0;
+    std::vector<uint8_t> heard(data.begin() + start, data.begin() + from);
+    heard.insert(heard.end(), data.begin() + to, data.begin() + to + 2 * slot);
+    SCOPED_TRACE(from);
+    ExpectPlayed(heard);
+    CloseSoundFiles();
+  }
+}
+
 }  // namespace
