@@ -258,7 +258,7 @@ void PaintEditListHeader() {
 
 uint16_t QuerySelectedRegion() {
   const HWND list = RegionsList();
-  const int line = ListSelection(list);
+  const int line = SelectedListLine(list);
   if (line < 0) return 1;
   RegionListSel = static_cast<int16_t>(line);
   szSelRegionText[0] = 0;

@@ -120,7 +120,7 @@ void WriteRegionRecord(uint8_t* rec, const char* name, uint32_t begin, uint32_t 
 void AddRegionLine(const char* name, uint16_t region) {
   const HWND list = RegionsList();
   if (!list) return;
-  const int lines = ListCount(list);
+  const int lines = ListLineCount(list);
   const LRESULT p = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   if (p < 0) return;
   OpenRegionMap(static_cast<int>(p), lines, region);
@@ -130,7 +130,7 @@ void AddRegionLine(const char* name, uint16_t region) {
 
 void RemoveRegionLine(int line) {
   const HWND list = RegionsList();
-  const int lines = ListCount(list);
+  const int lines = ListLineCount(list);
   SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
   CloseRegionMap(line, lines);
 }
@@ -139,7 +139,7 @@ void RemoveRegionLine(int line) {
 void RedrawRegionEntries(uint16_t region) {
   const HWND list = SequenceList();
   if (!list) return;
-  const int selected = ListSelection(list);
+  const int selected = SelectedListLine(list);
   SendMessage(list, WM_SETREDRAW, FALSE, 0);
   {
     const ActiveTrackTables t;
@@ -279,7 +279,7 @@ void GetRegionRecord(uint16_t region) {
 uint16_t CreateRegion() {
   if (!HandleSoundFile) return 1;
   const bool isBreak = nBreakRegionFlag != 0;
-  if (ListCount(RegionsList()) >= RegionsUsable) {
+  if (ListLineCount(RegionsList()) >= RegionsUsable) {
     SessionWarning(kMaxRegionsText);
     return 1;
   }
@@ -344,7 +344,7 @@ void UpdateRegion() {
     return;
   }
   const HWND list = RegionsList();
-  const int line = ListSelection(list);
+  const int line = SelectedListLine(list);
   if (line < 0) {
     SessionWarning(kNoRegionSelectedText);
     return;
@@ -388,7 +388,7 @@ void UpdateRegion() {
 
   SendMessage(list, WM_SETREDRAW, FALSE, 0);
   RemoveRegionLine(line);
-  const int lines = ListCount(list);
+  const int lines = ListLineCount(list);
   const LRESULT p = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   if (p >= 0) OpenRegionMap(static_cast<int>(p), lines, region);
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
@@ -405,11 +405,11 @@ void UpdateRegion() {
 
 void DeleteRegion() {
   const HWND list = RegionsList();
-  if (ListCount(list) == 0) {
+  if (ListLineCount(list) == 0) {
     SessionWarning(kRegionsEmptyText);
     return;
   }
-  const int line = ListSelection(list);
+  const int line = SelectedListLine(list);
   if (line < 0) {
     SessionWarning(kNoRegionSelectedText);
     return;
@@ -434,7 +434,7 @@ void DeleteRegion() {
     }
     if (CurFileIndex != BREAK_FILE) ReleaseIfUnused(CurFileIndex);
   }
-  if (line < ListCount(list)) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+  if (line < ListLineCount(list)) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
   ShowSequenceStartTime();
   RefreshMultiTrackView();
 }
@@ -444,7 +444,7 @@ uint16_t GotoRegion() {
   GotoRegionPreset = 0;
   if (TransportState != TS_STOPPED) return 1;
   if (!preset) {
-    const int line = ListSelection(RegionsList());
+    const int line = SelectedListLine(RegionsList());
     if (line < 0) {
       SessionWarning(kNoRegionSelectedText);
       return 1;

@@ -10,13 +10,13 @@
 HWND RegionsList() { return hWndEditList ? GetDlgItem(hWndEditList, kRegionsListId) : 0; }
 HWND SequenceList() { return hWndEditList ? GetDlgItem(hWndEditList, kSequenceListId) : 0; }
 
-int ListSelection(HWND list) {
+int SelectedListLine(HWND list) {
   if (!list) return -1;
   const LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
   return sel < 0 ? -1 : static_cast<int>(sel);
 }
 
-int ListCount(HWND list) {
+int ListLineCount(HWND list) {
   if (!list) return 0;
   const LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
   return n < 0 ? 0 : static_cast<int>(n);
@@ -24,12 +24,12 @@ int ListCount(HWND list) {
 
 int SelectedEntryToEdit() {
   const HWND list = SequenceList();
-  const int lines = ListCount(list);
+  const int lines = ListLineCount(list);
   if (lines <= 1) {
     SessionWarning(kSequenceEmptyText);
     return -1;
   }
-  const int sel = ListSelection(list);
+  const int sel = SelectedListLine(list);
   if (sel < 0) SessionWarning(kNoEntrySelectedText);
   return sel < lines - 1 ? sel : -1;
 }

@@ -15,8 +15,8 @@ constexpr const char kBlankLineText[] = "- - -";
 HWND RegionsList();
 HWND SequenceList();
 // The selected line, or -1.
-int ListSelection(HWND list);
-int ListCount(HWND list);
+int SelectedListLine(HWND list);
+int ListLineCount(HWND list);
 
 // The selected Play Sequence entry for a delete or a blank replace; -1 after the message when the
 // sequence is empty or nothing is selected, and -1 silently on the end line.

@@ -38,7 +38,7 @@ void RepaintActiveTrack() {
 
 // The add itself; AddSequenceEntry clears the flag however this ends.
 void AddSelectedRegion() {
-  const int regionLine = ListSelection(RegionsList());
+  const int regionLine = SelectedListLine(RegionsList());
   if (regionLine < 0) {
     SessionWarning(kNoRegionSelectedText);
     return;
@@ -46,8 +46,8 @@ void AddSelectedRegion() {
   const uint16_t region = RegionAtLine(regionLine);
   const HWND list = SequenceList();
   if (!list || region >= RegionRecMax) return;
-  const int n = ListCount(list);
-  int i = ListSelection(list);
+  const int n = ListLineCount(list);
+  int i = SelectedListLine(list);
   if (i < 0) {
     i = n - 1;
     SelectLine(list, i);
@@ -108,7 +108,7 @@ void AddSelectedRegion() {
     MoveRestOfTrack = 0;
     MoveSequenceEntry();
     MoveFromAddFlag = 0;
-    if (kind == AddKind::AtEnd) SelectLine(list, ListCount(list) - 1);
+    if (kind == AddKind::AtEnd) SelectLine(list, ListLineCount(list) - 1);
     return;
   }
   SelectLine(list, i + 1);
@@ -124,18 +124,18 @@ void AddSequenceEntry() {
 }
 
 void ReplaceSequenceEntry() {
-  const int regionLine = ListSelection(RegionsList());
+  const int regionLine = SelectedListLine(RegionsList());
   if (regionLine < 0) {
     SessionWarning(kNoRegionSelectedText);
     return;
   }
   const HWND list = SequenceList();
-  const int sel = ListSelection(list);
+  const int sel = SelectedListLine(list);
   if (sel < 0) {
     SessionWarning(kNoEntrySelectedText);
     return;
   }
-  if (sel >= ListCount(list) - 1) return;
+  if (sel >= ListLineCount(list) - 1) return;
   const uint16_t region = RegionAtLine(regionLine);
   if (region >= RegionRecMax) return;
   const auto e = static_cast<uint16_t>(sel);
@@ -152,7 +152,7 @@ void ReplaceSequenceEntry() {
   }
   const uint16_t longer = oldLength < newLength ? 1 : 0;
   const uint32_t delta = longer ? newLength - oldLength : oldLength - newLength;
-  if (AdjustBlankAfterReplace(e, static_cast<uint16_t>(ListCount(list)), longer, delta) != 0) return;
+  if (AdjustBlankAfterReplace(e, static_cast<uint16_t>(ListLineCount(list)), longer, delta) != 0) return;
   {
     const ActiveTrackTables t;
     PutLe16(SeqEntry(t.seq(), e), region);

@@ -119,10 +119,10 @@ uint16_t AdjustBlankAfterReplace(uint16_t entry, uint16_t, uint16_t longer, uint
 
 void MoveSequenceEntry() {
   const HWND list = SequenceList();
-  const int sel = ListSelection(list);
+  const int sel = SelectedListLine(list);
   const bool rest = MoveRestOfTrack != 0;
   MoveRestOfTrack = 0;
-  if (sel < 0 || sel >= ListCount(list) - 1) {
+  if (sel < 0 || sel >= ListLineCount(list) - 1) {
     SessionWarning(kNoEntrySelectedText);
     return;
   }
@@ -263,7 +263,7 @@ void ReplaceEntryWithBlank() {
 }
 
 int FindRegionListIndex(uint16_t region) {
-  const int lines = ListCount(RegionsList());
+  const int lines = ListLineCount(RegionsList());
   for (int line = 0; line < lines; ++line)
     if (RegionAtLine(line) == region) return line;
   return -1;

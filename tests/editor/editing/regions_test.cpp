@@ -16,7 +16,7 @@ namespace {
 void ExpectListMatchesMap(const std::string& when) {
   const HWND list = RegionsList();
   std::set<uint16_t> mapped;
-  const int lines = ListCount(list);
+  const int lines = ListLineCount(list);
   auto* t = static_cast<uint8_t*>(GlobalLock(hRegionTable));
   for (int p = 0; p < lines; ++p) {
     const uint16_t region = RegionAtLine(p);
@@ -53,7 +53,7 @@ TEST_F(SessionTest, RandomCreateUpdateDeleteAndClearKeepTheListOnTheMap) {
   };
   int most = 0;
   for (int step = 0; step < 90; ++step) {
-    const int lines = ListCount(Regions());
+    const int lines = ListLineCount(Regions());
     most = std::max(most, lines);
     const int op = lines == 0 ? 0 : pick(10);
     std::string what = "step " + std::to_string(step);
@@ -151,16 +151,16 @@ TEST_F(SessionTest, BreakRegionNamesAndTheNameCounter) {
   MarkBegin = 0;
   MarkEnd = 400;
   for (const Case& c : cases) {
-    const int before = ListCount(Regions());
+    const int before = ListLineCount(Regions());
     Command(c.command, c.typed, c.keys);
     if (c.expected.empty()) {
-      EXPECT_EQ(ListCount(Regions()), before);
+      EXPECT_EQ(ListLineCount(Regions()), before);
       continue;
     }
-    ASSERT_EQ(ListCount(Regions()), before + 1) << c.expected;
+    ASSERT_EQ(ListLineCount(Regions()), before + 1) << c.expected;
     const Region r = RegionRec(CurRegionSlot);
     EXPECT_EQ(r.name, c.expected);
-    EXPECT_EQ(LineText(Regions(), ListSelection(Regions())), c.expected) << "the new line is selected";
+    EXPECT_EQ(LineText(Regions(), SelectedListLine(Regions())), c.expected) << "the new line is selected";
     if (c.command == 1230) {
       EXPECT_EQ(r.file, BREAK_FILE);
       EXPECT_EQ(r.begin, 0u);
@@ -173,7 +173,7 @@ TEST_F(SessionTest, BreakRegionNamesAndTheNameCounter) {
   // The counter counts on across a cleared session.
   harness::PushAnswer("OK");
   ClearAllRegions();
-  EXPECT_EQ(ListCount(Regions()), 0);
+  EXPECT_EQ(ListLineCount(Regions()), 0);
   Command(1210);
   EXPECT_EQ(RegionRec(CurRegionSlot).name, "Region #" + std::to_string(counter + 4));
 }
@@ -196,7 +196,7 @@ TEST_F(SessionTest, RefusalsOfTheRegionCommands) {
     harness::PushAnswer("OK");
     c.command();
     EXPECT_TRUE(SawBox(c.text)) << c.text;
-    EXPECT_EQ(ListCount(Regions()), 0);
+    EXPECT_EQ(ListLineCount(Regions()), 0);
   }
 }
 
@@ -236,11 +236,11 @@ TEST_F(SessionTest, DeletingARegionRemovesItsEntriesFromEveryTrackAndReleasesIts
   SelectLine(Regions(), 0);
   harness::PushAnswer("Cancel");
   DeleteRegion();
-  EXPECT_EQ(ListCount(Regions()), 1);
+  EXPECT_EQ(ListLineCount(Regions()), 1);
   harness::PushAnswer("OK");
   DeleteRegion();
-  EXPECT_EQ(ListCount(Regions()), 0);
-  EXPECT_EQ(ListSelection(Regions()), -1);
+  EXPECT_EQ(ListLineCount(Regions()), 0);
+  EXPECT_EQ(SelectedListLine(Regions()), -1);
   EXPECT_EQ(FileMark(0), MARK_FREED);
 }
 

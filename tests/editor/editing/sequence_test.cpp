@@ -54,7 +54,7 @@ TEST_F(SequenceEditTest, AddsInItsFourCases) {
     harness::Script s;
     ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
     EXPECT_EQ(Track(0), c.after) << c.what;
-    EXPECT_EQ(ListSelection(Sequence()), c.selectedAfter) << c.what;
+    EXPECT_EQ(SelectedListLine(Sequence()), c.selectedAfter) << c.what;
     EXPECT_EQ(Mix(0), c.mixAfter) << c.what;
     EXPECT_EQ(SawBox(kRegionTooLargeText), c.answer != nullptr) << c.what;
     // The list follows the table line for line.
@@ -106,8 +106,8 @@ TEST_F(SequenceEditTest, DeleteMergesTheBlanksAroundTheEntryAndMovesTheSteps) {
     harness::PushAnswer("OK");
     DeleteSequenceEntry();
     EXPECT_EQ(Track(0), c.after);
-    EXPECT_EQ(ListSelection(Sequence()), c.selectedAfter);
-    EXPECT_EQ(ListCount(Sequence()), static_cast<int>(c.after.size()) + 1);
+    EXPECT_EQ(SelectedListLine(Sequence()), c.selectedAfter);
+    EXPECT_EQ(ListLineCount(Sequence()), static_cast<int>(c.after.size()) + 1);
     EXPECT_EQ(Mix(0), c.mixAfter);
   }
   struct Refusal {
@@ -165,7 +165,7 @@ TEST_F(SequenceEditTest, ClearAllSequenceEntriesEmptiesTheShownTrackOnly) {
   EXPECT_TRUE(Mix(0).empty());
   EXPECT_EQ(Track(1).size(), 1u);
   EXPECT_EQ(Lines(Sequence()), (std::vector<std::string>{"[End Of Sequence]"}));
-  EXPECT_EQ(ListCount(Regions()), 2) << "the regions stay";
+  EXPECT_EQ(ListLineCount(Regions()), 2) << "the regions stay";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class SessionTest : public viewtest::ViewTest {
   }
   static std::vector<std::string> Lines(HWND list) {
     std::vector<std::string> lines;
-    for (int i = 0; i < ListCount(list); ++i) lines.push_back(LineText(list, i));
+    for (int i = 0; i < ListLineCount(list); ++i) lines.push_back(LineText(list, i));
     return lines;
   }
   static void SelectLine(HWND list, int line) { SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0); }
