@@ -298,8 +298,7 @@ LRESULT WNDEDITPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_CLOSE:
-      ShowWindow(hWndEditList, SW_HIDE);
-      CheckMenuItem(hMenuMain, 1520, MF_BYCOMMAND | MF_UNCHECKED);
+      HideView(hWndEditList, 1520);
       ActivateView(hWndFull);
       return 0;
     case WM_NCLBUTTONDOWN:

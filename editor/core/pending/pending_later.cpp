@@ -3,6 +3,7 @@
 #include "core/record/recordwindow.h"
 #include "core/transport/transport.h"
 #include "core/program/windowprocs.h"
+#include "core/program/mainwnd.h"
 
 HWND hWndMultiTrk = 0;
 HDC MultiTrkDC = 0;
