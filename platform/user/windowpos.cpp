@@ -249,6 +249,8 @@ void DoShowWindow(Window& w, int cmd) {
   WindowManager& wm = WindowManager::Get();
   HWND hwnd = w.hwnd;
   bool activate = false;
+  // The program's own word on a popup overrides its going with the owner.
+  w.hidden_with_owner = false;
   switch (cmd) {
     case SW_HIDE: {
       if (!(w.style & WS_VISIBLE)) return;

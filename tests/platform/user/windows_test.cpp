@@ -142,6 +142,10 @@ TEST_F(WindowsTest, OwnedPopupsHideWithTheirMinimisedOwnerAndComeBack) {
   ShowWindow(owner, SW_SHOWMINIMIZED);
   ShowWindow(owner, SW_SHOWMAXIMIZED);
   EXPECT_TRUE(IsWindowVisible(shown));
+  ShowWindow(owner, SW_SHOWMINIMIZED);
+  ShowWindow(shown, SW_HIDE);  // the program hides it meanwhile
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_FALSE(IsWindowVisible(shown)) << "hidden by the program, it stays hidden";
 }
 
 LRESULT Swallow(HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
