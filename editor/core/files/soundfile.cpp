@@ -141,7 +141,8 @@ uint16_t BuildNewFileHeader(uint8_t* out, uint32_t fileSize) {
 void WriteSoundFileHeader(HFILE file) {
   const LONG size = FileSize(file);
   if (size == HFILE_ERROR) return;
-  uint8_t bytes[kHeaderProbeBytes];
+  // A "data" chunk at the end of the probed bytes has its size field just past them.
+  uint8_t bytes[kHeaderProbeBytes + 8] = {};
   if (RecordHeaderSize == 0) {
     const uint16_t count = BuildNewFileHeader(bytes, static_cast<uint32_t>(size));
     if (count == 0) return;
