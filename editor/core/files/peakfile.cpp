@@ -29,6 +29,8 @@ uint16_t PeakFlushCountdown = kPeakFlushChunks;
 namespace {
 
 constexpr const char kBuildingText[] = "\nBuilding Sound Peak Data File";
+constexpr const char kCreateFailedText[] =
+    "The Sound Peak Data File\n%s\nCan Not Be Created!\nA Directory Or A Read-Only File May Have Its Name";
 constexpr const char kBuildFailedText[] =
     "The Sound Peak Data File Could Not Be Built!\nThe Sound File Could Not Be Read\nOr The Disk Is Full";
 
@@ -128,7 +130,12 @@ void MakePeakFileName(const char* soundPath, char* peakPath) {
 
 HFILE BuildPeakDataFile(const char* path) {
   HFILE file = _lcreat(path, 0);
-  if (file == HFILE_ERROR) return 0;
+  if (file == HFILE_ERROR) {
+    char text[256];
+    wsprintf(text, kCreateFailedText, path);
+    MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    return 0;
+  }
   HandlePeakFile = file;
   auto* chunk = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
   PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));

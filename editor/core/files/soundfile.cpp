@@ -35,6 +35,8 @@ LONG FileSize(HFILE file) {
   return size;
 }
 
+constexpr const char kTooLargeText[] = "The File %s\nIs Larger Than 2 GB!\nVYR Can Only Use Sound Files Up To 2 GB";
+
 uint16_t ReadProbe(HFILE file, uint8_t* bytes) {
   if (_llseek(file, 0, 0) == HFILE_ERROR) return 0;
   const UINT n = _lread(file, bytes, kHeaderProbeBytes);
@@ -87,15 +89,14 @@ bool OpenPeakFile() {
   if (!peak) return false;
   HandlePeakFile = peak;
   PeakFileLength = static_cast<uint32_t>(FileSize(peak));
-  // An empty peak file is rebuilt, unless the sound file is too short to have any entry.
-  if (PeakFileLength == 0 && PeakFileBytes(SoundFileLength) != 0) {
-    _lclose(peak);
-    HandlePeakFile = 0;
-    peak = BuildPeakDataFile(szPeakFileName);
-    if (!peak) return false;
-    HandlePeakFile = peak;
-    PeakFileLength = static_cast<uint32_t>(FileSize(peak));
-  }
+  if (PeakFileLength == PeakFileBytes(SoundFileLength)) return true;
+  // A peak file of another length is not this sound file's: it is built again, never trusted.
+  _lclose(peak);
+  HandlePeakFile = 0;
+  peak = BuildPeakDataFile(szPeakFileName);
+  if (!peak) return false;
+  HandlePeakFile = peak;
+  PeakFileLength = static_cast<uint32_t>(FileSize(peak));
   return true;
 }
 
@@ -162,6 +163,17 @@ void WriteSoundFileHeader(HFILE file) {
   _lwrite(file, reinterpret_cast<LPCSTR>(bytes), static_cast<UINT>(header));
 }
 
+LONG SoundFileSize(HFILE file, const char* path) {
+  const LONG size = FileSize(file);
+  // Sizes are 32-bit: past 2 GB the end of the file cannot even be sought.
+  if (size == HFILE_ERROR) {
+    char text[256];
+    wsprintf(text, kTooLargeText, path);
+    Warn(text);
+  }
+  return size;
+}
+
 void CloseSoundFiles() {
   if (HandleSoundFile > 0) _lclose(HandleSoundFile);
   if (HandlePeakFile > 0) _lclose(HandlePeakFile);
@@ -188,7 +200,7 @@ void OpenSoundFile() {
     return;
   }
   // A file no longer than its header is empty; a partial frame at the end is no sample data.
-  const LONG size = FileSize(file);
+  const LONG size = SoundFileSize(file, szSoundFileName);
   SoundFileLength = size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
   if (SoundFileLength == 0) {
     FailOpen();

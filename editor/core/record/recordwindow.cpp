@@ -338,6 +338,11 @@ bool OpenTakeFiles(const char* path) {
     CloseTakeFiles();
     return false;
   }
+  // A take too large to address would be recorded over from its start.
+  if (SoundFileSize(HandleRecordFile, szRecordFileName) == HFILE_ERROR) {
+    CloseTakeFiles();
+    return false;
+  }
   RecordHeaderSize = header;
   nTakeRateLockFlag = header != 0 ? 1 : 0;
   MakePeakFileName(szRecordFileName, szRecordPeakName);

@@ -664,6 +664,21 @@ TEST_F(RecordWindowTest, NoRecordingWhenTheHeaderCannotBeReserved) {
   ExpectTrueWaveTake(HostPathOf(path_), RecordLength);
 }
 
+TEST_F(RecordWindowTest, AFailedHeaderWriteAtTheExitIsTold) {
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  vyr::harness::ClearEventLines();
+  vyr::harness::ArmFault("disk.full", "always");
+  vyr::harness::PushAnswer("OK");
+  Press(kRecSaveButton);
+  vyr::harness::ClearFaults();
+  char text[256];
+  wsprintf(text, kExitHeaderFailedText, path_.c_str());
+  EXPECT_TRUE(Warned(text));
+  EXPECT_EQ(hWndRecord, 0) << "the exit goes on";
+}
+
 // A headerless file that already holds samples keeps them where they are, and keeps no header.
 TEST_F(RecordWindowTest, ExistingHeaderlessSamplesAreNeverOverwritten) {
   CloseRecordWindow();
@@ -716,8 +731,11 @@ TEST_F(RecordWindowTest, TheTakesExtensionDecidesItsHeader) {
     RunFor(kSecond / 2);
     Press(kRecStopButton);
     const uint32_t length = RecordLength;
+    vyr::harness::ClearEventLines();
     Press(kRecSaveButton);
     EXPECT_EQ(SoundHeaderSize, c.header) << "the same header at the exit";
+    for (const std::string& line : vyr::harness::EventLines())
+      EXPECT_EQ(line.find("Standby..."), std::string::npos) << "the take's own peak file is used: " << line;
     const std::vector<uint8_t> file = ReadDosFile(path.c_str());
     ASSERT_EQ(file.size(), c.header + length);
     if (c.header == 44) {
