@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <cstring>
 #include <thread>
 
@@ -115,6 +118,28 @@ TEST(Preferences, SavedFileReadsBackIdentically) {
   RunResult r2 = run.Run("mmwave/VYRMM", save);
   ASSERT_EQ(r2.exit_code, 0);
   EXPECT_EQ(ReadFile(run.DriveC("VYR.PRF")), first);
+}
+
+// A damaged preferences file: the settings out of range go back to their defaults with one
+// message, and the program starts usable (its menu works) whatever the bytes.
+TEST(Preferences, DamagedFileStartsUsableWithOneMessage) {
+  for (unsigned seed : {0u, 1u, 2u, 3u}) {
+    ProgramRun run("prefdamaged" + std::to_string(seed));
+    std::string bytes(760, '\xFF');
+    std::mt19937 random(seed);
+    if (seed) std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
+    // No wave device chosen (a value the format allows): the card's notice follows the message.
+    std::fill(bytes.begin() + 42, bytes.begin() + 46, '\xFF');
+    std::filesystem::create_directories(run.DriveC(""));
+    std::ofstream(run.DriveC("VYR.PRF"), std::ios::binary) << bytes;
+    RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\n" + kCardNotice + "menu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 0) << seed << "\n" << r.stderr_text;
+    EXPECT_TRUE(Has(r, "destroy \"VYRMAIN\" \"VYR Telvane\"")) << seed;
+    const auto boxes = EventsStartingWith(r, "messagebox");
+    ASSERT_FALSE(boxes.empty()) << seed;
+    EXPECT_EQ(boxes[0].rfind("messagebox \"WARNING!\" \"The Preferences File VYR.PRF Holds Settings", 0), 0u)
+        << boxes[0];
+  }
 }
 
 }  // namespace
