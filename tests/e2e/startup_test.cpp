@@ -148,6 +148,32 @@ TEST(Preferences, DamagedFileStartsUsableWithOneMessage) {
 namespace vyr::e2e {
 namespace {
 
+// Machine-file values that cannot work stop the program before it starts, with one line naming
+// the file, the line and the key; nothing is made of them (no cut-off drive folder).
+TEST(MachineFile, UnusableValuesEndWithOneLineAndStatus2) {
+  struct Case {
+    std::string extra;
+    std::string says;
+  };
+  const std::string long_folder = "/tmp/e2e/longdrive/" + std::string(259, 'd');
+  const Case cases[] = {
+      {"[faults]\ndisk.ful = 5\n", ": disk.ful: no fault of this name"},
+      {"[harness]\nlog = /no-such-folder/events.log\n", ": log: the folder of"},
+      {"[audio]\nin = file:/no-such-folder/in.wav\n", ": in: the input file"},
+      {"[drives]\nD = " + long_folder + "\n", ": the line is longer than 198 characters"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run("machinebad");
+    run.SetMachineExtra(c.extra);
+    RunResult r = run.Run("mmwave/VYRMM", "menu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 2) << c.extra;
+    EXPECT_NE(r.stderr_text.find("machine.ini:"), std::string::npos) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find(c.says), std::string::npos) << r.stderr_text;
+    EXPECT_EQ(std::count(r.stderr_text.begin(), r.stderr_text.end(), '\n'), 1) << r.stderr_text;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/e2e/longdrive"));
+}
+
 TEST(MachineFile, UnknownKeysAreReportedInTheEventLog) {
   ProgramRun run("unknownkey");
   run.SetMachineExtra("[machine]\nturbo = yes\n");
