@@ -2,12 +2,13 @@
 
 #include "core/files/filedialogs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 namespace {
 
-// How much of a window must lie on the screen for the user to reach it.
+// How much of a window's width and height must lie on the screen for the user to reach it.
 constexpr int32_t kMinOnScreen = 16;
 
 class PrefsChecker {
@@ -67,10 +68,13 @@ bool IsQualifier(const char* text, uint16_t index) {
   return index < kQualifierCount && std::strcmp(text, kQualifierTexts[index]) == 0;
 }
 
+// A window of a sensible size whose top edge and some of its width (all of a narrow one) lie on
+// the screen, so that its caption can be reached.
 bool OnScreen(const WINPOS& w, const PREFSLAYOUT& l) {
   const int32_t W = l.ScreenW, H = l.ScreenH;
-  return w.w >= kMinOnScreen && w.h >= kMinOnScreen && w.w <= 2 * W && w.h <= 2 * H &&
-         w.x >= kMinOnScreen - w.w && w.x <= W - kMinOnScreen && w.y >= -l.CaptionH && w.y <= H - kMinOnScreen;
+  if (w.w < 1 || w.h < 1 || w.w > 2 * W || w.h > 2 * H) return false;
+  const int32_t seenW = std::min<int32_t>(kMinOnScreen, w.w), seenH = std::min<int32_t>(kMinOnScreen, w.h);
+  return w.x >= seenW - w.w && w.x <= W - seenW && w.y >= -l.CaptionH && w.y <= H - seenH;
 }
 
 bool IsDefaultPlace(const WINPOS& w) {
