@@ -86,6 +86,9 @@ constexpr RECCONTROL kRecControls[] = {
     {"Input Mixer", kRecMixerButton, 436, 2 * kButtonH + 115, 104},
 };
 
+// The take held samples its peak file did not fit when it was opened.
+bool TakePeaksStale = false;
+
 // The views closed while the window is open, reopened by CloseRecordWindow.
 bool SoundViewWasOpen = false, EditListWasOpen = false, TimeViewWasOpen = false;
 
@@ -171,6 +174,7 @@ void ExitRecordWindow(TakeExit how) {
     return;
   }
   lstrcpy(szSoundFileName, szRecordFileName);
+  if (TakePeaksStale) RefreshPeaksFlag = 1;
   OpenSoundFile();
   ReopenRegionFile(szSoundFileName);
   if (how == TakeExit::Add && HandleSoundFile) AddLastPassAsRegion();
@@ -187,6 +191,7 @@ void Retake() {
   RecordHeaderSize = 0;
   nTakeRateLockFlag = 0;
   RecordPos = RecordLength = 0;
+  TakePeaksStale = false;
   if (HandleRecordFile) {
     SetUpTakeHeader(HandleRecordFile, szRecordFileName);
     ReserveTakeHeader();
@@ -357,6 +362,9 @@ bool OpenTakeFiles(const char* path) {
   const LONG size = _llseek(HandleRecordFile, 0, 2);
   const uint16_t start = RecordHeaderSize;
   RecordPos = RecordLength = size > start ? static_cast<uint32_t>(size - start) & FrameAlignMask : 0;
+  // Samples already in the take whose peak file does not fit them (none yet, or another file's):
+  // the recording adds its entries behind, and the whole file is built again at the exit.
+  TakePeaksStale = _llseek(HandleRecordPeakFile, 0, 2) != static_cast<LONG>(PeakFileBytes(RecordLength));
   return true;
 }
 

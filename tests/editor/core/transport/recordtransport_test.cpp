@@ -807,6 +807,7 @@ TEST_F(RecordWindowTest, ExistingHeaderlessSamplesAreNeverOverwritten) {
   ASSERT_EQ(file.size(), length);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), file.begin())) << "the samples that were there are untouched";
   EXPECT_EQ(RunsOf(std::vector<uint8_t>(file.begin() + 8192, file.end())).size(), 1u);
+  ExpectPeaksOf(file, ReadDosFile(szPeakFileName));
 }
 
 // With "All Files  *.*" no extension is forced: the take's own decides its header.
@@ -825,8 +826,11 @@ TEST_F(RecordWindowTest, TheTakesExtensionDecidesItsHeader) {
     HandleRecordFile = HandleRecordPeakFile = 0;
     lstrcpy(szAppendExt, c.appendExt);
     const std::string path = folder_ + "\\" + c.name;
+    char peak[128];
+    MakePeakFileName(path.c_str(), peak);
     OFSTRUCT of;
     OpenFile(path.c_str(), &of, OF_DELETE);
+    OpenFile(peak, &of, OF_DELETE);
     ASSERT_TRUE(OpenTakeFiles(path.c_str()));
     EXPECT_EQ(RecordHeaderSize, c.header) << "reserved at the start";
     CreateRecordWindow();
