@@ -3,6 +3,7 @@
 #include "core/record/recordwindow.h"
 #include "core/transport/transport.h"
 #include "core/program/windowprocs.h"
+#include "core/program/mainwnd.h"
 
 HWND hWndMultiTrk = 0;
 HDC MultiTrkDC = 0;
@@ -20,12 +21,9 @@ void SaveEditListFile() {}
 char szUndoPath[128] = "";
 HWND hWndListFocus = 0;
 
-void InitMidiSmpteCard() {}
-void ShutdownMidiSmpteCard() {}
 std::array<uint16_t, 128> MidiNoteRegion{};
 std::array<uint16_t, 128> MidiNoteOffAction{};
 uint16_t MidiReceiveChannel = 0;
-uint16_t SmpteTrackingPercent = 100;
 
 void FillVyrDataRecord(LPARAM) {}
 void LockMenusForRack(LPARAM) {}
@@ -37,7 +35,14 @@ void DoProcessEffectPass2(LPARAM) {}
 void DoProcessEffectScan(LPARAM) {}
 void DestroyTransportPopups() {}
 
-LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) {
+  // Its close hides it, as every view's does.
+  if (m == WM_CLOSE) {
+    HideView(h, 1520);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -48,7 +53,6 @@ LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowP
 int16_t SmpteTriggerWait = 0;
 uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
 uint32_t SmptePendingStart = 0;
-void PollMidiIn() {}
 void CheckSmpteTrigger() {}
 void StopGenerator() {}
 uint16_t ServiceMultiTrackPlay() { return 0; }
@@ -59,7 +63,6 @@ void EditEntrySmptePosition() {}
 
 uint16_t MidiTriggerArmed = 0;
 uint32_t SetGeneratorStart(uint32_t) { return 0; }
-void SendMccCommand(uint8_t) {}
 std::array<uint16_t, 40> FileHeaderSize{};
 
 uint16_t nForceRedrawFlag = 0, nRestoreViewFlag = 0;
@@ -100,7 +103,14 @@ void ArmSmpteTriggerPlay() {}
 void ArmSmpteTriggerRecord() {}
 uint32_t LocateChase(uint32_t) { return 0; }
 void CenterMultiTrackOnCursor() {}
-uint16_t RcvMidiTriggerFlag = 0;
-void ToggleMidiTrigger() {}
 void ToggleSmpteTrigger() {}
 void ToggleSmpteGenerate() {}
+
+uint16_t MidiAssignActiveFlag = 0;
+void StartGenerator() {}
+void SetSmpteTitles() {}
+void StartSmpteSyncPlay() {}
+void ToggleSmpteChase() {}
+void MidiTriggerNoteOn() {}
+void SelectMidiAssignLine(uint8_t) {}
+char szEditListName[128] = "";

@@ -23,6 +23,7 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
   ASSERT_TRUE(ParseMachineFile("[machine]\ncpu = 286\nmode = enhanced\npaging = yes\n"
                                "[clock]\nmode = virtual\n[drives]\nD = /tmp/d\ncapacity_D = 1000\n"
                                "[card]\ntype = sb16\nport = 0x220\nirq = 5\n[audio]\nout = file:/tmp/o.wav\n"
+                               "[midi]\nin = rtmidi:jack:vyrtest\nout = rtmidi:alsa:Synth\n"
                                "[machine]\nturbo = yes\n",
                                "m.ini", c, error, &unknown))
       << error;
@@ -35,6 +36,8 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
   EXPECT_EQ(c.card, CardType::Sb16);
   EXPECT_EQ(c.card_port, 0x220);
   EXPECT_EQ(c.audio_out, "file:/tmp/o.wav");
+  EXPECT_EQ(c.midi_in, "rtmidi:jack:vyrtest");
+  EXPECT_EQ(c.midi_out, "rtmidi:alsa:Synth");
   EXPECT_EQ(unknown, std::vector<std::string>{"machine.turbo"});
 }
 
@@ -67,13 +70,17 @@ TEST(MachineFile, BadValueNamesFileLineAndKey) {
       {"[audio]\nout = speaker\n", "m.ini:2: out: expected sdl | null | file:PATH, got \"speaker\""},
       {"[faults]\ndisk.ful = 5\n",
        "m.ini:2: disk.ful: no fault of this name; expected alloc.global | alloc.dos | alloc.selector | file.read | "
-       "file.write | disk.full | card.silent | queue.size"},
+       "file.write | file.rename | disk.full | card.silent | queue.size"},
       {"[faults]\n\ndisk.full = 0\n", "m.ini:3: disk.full: expected always | never | N | N+, got \"0\""},
       {"[faults]\nfile.write = sometimes\n", "m.ini:2: file.write: expected always | never | N | N+, got \"sometimes\""},
       {"[harness]\nlog = /no-such-folder/events.log\n",
        "m.ini:2: log: the folder of \"/no-such-folder/events.log\" does not exist"},
       {"[audio]\nin = file:/no-such-folder/in.wav\n",
        "m.ini:2: in: the input file \"/no-such-folder/in.wav\" cannot be read"},
+      {"[midi]\nin = rtmidi:keyboard\n",
+       "m.ini:2: in: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:keyboard\""},
+      {"[midi]\nout = rtmidi:core:x\n",
+       "m.ini:2: out: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:core:x\""},
   };
   for (const Case& k : cases) {
     MachineConfig c;

@@ -4,6 +4,8 @@
 #include "core/program/startup.h"
 #include "harness/eventlog.h"
 #include "harness/idle.h"
+#include "harness/faults.h"
+#include "editor/sound_fixture.h"
 
 #include "dos.h"
 #include "kernel/bytes.h"
@@ -13,6 +15,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 #include <string>
 
 namespace {
@@ -249,6 +252,40 @@ TEST(Preferences, MissingFileKeepsDefaults) {
   EXPECT_STREQ(Prefs.szEditListPath, "C:\\PRFNONE\\");
 }
 
+// The save renames the old file aside, the new one in, then deletes the old: a refused rename at
+// either step leaves the old file whole under its own name, and nothing else behind.
+TEST(Preferences, SaveWhoseRenameFailsKeepsTheOldFile) {
+  EnterOwnFolder("PRFKEEP");
+  lstrcpy(szStartupPath, "C:\\PRFKEEP\\");
+  struct Case {
+    const char* fault;  // which rename is refused
+    bool saved;
+  };
+  for (const Case& c : {Case{"1", false}, Case{"2", false}, Case{"never", true}}) {
+    const std::vector<uint8_t> old(kPrefsFileBytes, 0x5A);
+    WritePrefsFile(old.data(), static_cast<UINT>(old.size()));
+    SetDefaultPreferences(Prefs, Layout(1024, 768), "C:\\PRFKEEP\\");
+    vyr::harness::ArmFault("file.rename", c.fault);
+    vyr::harness::ClearEventLines();
+    vyr::harness::PushAnswer("OK");
+    SavePreferences();
+    vyr::harness::ClearFaults();
+    const std::vector<uint8_t> now = vyr::soundtest::ReadDosFile("VYR.PRF");
+    if (c.saved) {
+      ASSERT_EQ(now.size(), size_t{kPrefsFileBytes});
+      EXPECT_NE(now, old) << c.fault;
+      EXPECT_EQ(now[0], 'V') << "the new record";
+    } else {
+      EXPECT_EQ(now, old) << "rename " << c.fault << " refused: the old file is back";
+      ASSERT_FALSE(vyr::harness::EventLines().empty());
+      EXPECT_EQ(vyr::harness::EventLines().back().find("Problem Writing Preferences File!") != std::string::npos, true)
+          << vyr::harness::EventLines().back();
+    }
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PR")) << c.fault;
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PB")) << c.fault;
+  }
+}
+
 }  // namespace
 
 // ---- With the editor started ----
@@ -292,7 +329,7 @@ TEST_F(SavedPreferences, TakeTheLiveValuesAtSave) {
     const char* name;
   };
   MonitorFlag = 1;
-  SmpteTrackingPercent = 57;
+  TrackingPercent = 57;
   PlaybackTrackingFlag = 1;
   LoopOnPlayMrkFlag = 1;
   GamePortTriggerFlag = 1;
