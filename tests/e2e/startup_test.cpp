@@ -131,6 +131,8 @@ TEST(Preferences, DamagedFileStartsUsableWithOneMessage) {
     if (seed) std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
     // No wave device chosen (a value the format allows): the card's notice follows the message.
     std::fill(bytes.begin() + 42, bytes.begin() + 46, '\xFF');
+    // No MIDI/SMPTE card (board address 0), so that its start-up asks nothing either.
+    std::fill(bytes.begin() + 274, bytes.begin() + 276, '\0');
     std::filesystem::create_directories(run.DriveC(""));
     std::ofstream(run.DriveC("VYR.PRF"), std::ios::binary) << bytes;
     RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\n" + kCardNotice + "menu \"File\" \"Exit\"\n");
