@@ -3,6 +3,7 @@
 #include "mididata.h"
 #include "vyrisr.h"
 
+#include "kernel/startup.h"
 #include "machine/clock.h"
 #include "win.h"
 
@@ -25,8 +26,9 @@ int16_t IsrLibInit() {
 
 namespace {
 
-// Windows runs a library's start-up as it loads the library; the loader does the same here.
-[[maybe_unused]] const int16_t kLoaded = IsrLibInit();
+// Windows runs a library's start-up as it loads the library; the program's start does the same
+// here, once its machine is loaded.
+[[maybe_unused]] const bool kRegistered = (vyr::kernel::RegisterLibraryStart([] { IsrLibInit(); }), true);
 
 }  // namespace
 }  // namespace vyr::isr
