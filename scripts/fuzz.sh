@@ -24,7 +24,7 @@ for t in "${targets[@]}"; do
   seeds=()
   [[ -d "$here/fuzz/fixtures/$t" ]] && seeds=("$here/fuzz/fixtures/$t")
   echo "== $t: $seconds s"
-  if ! "$dir/fuzz/$t" -max_total_time="$seconds" -artifact_prefix="$crashes/" \
+  if ! ASAN_OPTIONS=verify_asan_link_order=0 "$dir/fuzz/$t" -max_total_time="$seconds" -artifact_prefix="$crashes/" \
       -print_final_stats=1 "$corpus" "${seeds[@]}" >"$dir/$t.log" 2>&1; then
     echo "$t: found a crash, see $dir/$t.log and $crashes"
     status=1
