@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ void CheckName(const uint8_t* data, size_t size) {
   std::memset(peak, 0x55, sizeof peak);
   MakePeakFileName(path.c_str(), peak);
   if (!std::memchr(peak, 0, sizeof peak)) std::abort();
-  if (path == peak) std::abort();
+  // Names are compared as DOS compares them, without regard to case.
+  if (strcasecmp(path.c_str(), peak) == 0) std::abort();
   // The folder part is kept: everything up to the file name's start is the same.
   const size_t folder = path.find_last_of("\\:");
   if (folder != std::string::npos && path.compare(0, folder + 1, peak, folder + 1) != 0) std::abort();

@@ -138,7 +138,10 @@ using Lanes = int16_t __attribute__((vector_size(32)));
   return largest;
 }
 
-void MakePeakFileName(const char* soundPath, char* peakPath) {
+namespace {
+
+// The peak name by the extension rule, or with `useExtension` false as for a name without one.
+void FormPeakFileName(const char* soundPath, char* peakPath, bool useExtension) {
   constexpr size_t kMax = 127;
   const size_t length = std::min(std::strlen(soundPath), kMax);
   size_t nameStart = 0;
@@ -151,7 +154,7 @@ void MakePeakFileName(const char* soundPath, char* peakPath) {
       break;
     }
   // Without an extension character the rule gives no name of its own: ".PD" is added instead.
-  const bool hasExtension = dot + 1 < length;
+  const bool hasExtension = useExtension && dot + 1 < length;
   const size_t stem = std::min(dot, kMax - (hasExtension ? 4 : 3));
   std::memcpy(peakPath, soundPath, stem);
   size_t n = stem;
@@ -166,6 +169,15 @@ void MakePeakFileName(const char* soundPath, char* peakPath) {
   peakPath[n++] = small ? 'p' : 'P';
   peakPath[n++] = small ? 'd' : 'D';
   peakPath[n] = 0;
+}
+
+}  // namespace
+
+void MakePeakFileName(const char* soundPath, char* peakPath) {
+  FormPeakFileName(soundPath, peakPath, true);
+  // A sound file whose extension already has the peak form (SONG.SPD) would be its own peak
+  // file, and building that would overwrite it: it gets the name of a file without extension.
+  if (lstrcmpi(peakPath, soundPath) == 0) FormPeakFileName(soundPath, peakPath, false);
 }
 
 HFILE BuildPeakDataFile(const char* path) {

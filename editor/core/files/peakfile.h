@@ -37,7 +37,8 @@ constexpr uint16_t PeakMagnitude(int16_t s) { return static_cast<uint16_t>(s >= 
 uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups, uint8_t* dst);
 
 // The peak file's name for a sound file: the extension replaced by its first character and
-// "PD" (SONG.SND gives SONG.SPD); a name with no extension, or a bare ".", gets ".PD" added.
+// "PD" (SONG.SND gives SONG.SPD); a name with no extension, or a bare ".", gets ".PD" added, and
+// so does a name the rule would give back unchanged (SONG.SPD gives SONG.PD, never itself).
 // Every place that forms a peak file name uses this. `peakPath` holds 128 bytes.
 void MakePeakFileName(const char* soundPath, char* peakPath);
 

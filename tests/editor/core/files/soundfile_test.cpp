@@ -358,6 +358,19 @@ TEST_F(OpenSound, APeakFileOfAnotherSizeIsBuiltAgain) {
   }
 }
 
+// A sound file named as a peak file would be (found by fuzzing) is opened, never overwritten by
+// its own peaks.
+TEST_F(OpenSound, ASoundFileNamedLikeAPeakFileIsNotItsOwnPeakFile) {
+  const auto samples = Samples(4096);
+  WriteDosFile("SONG.SPD", samples);
+  Open("song.spd");
+  ASSERT_NE(HandleSoundFile, 0);
+  EXPECT_EQ(SoundFileLength, 4096u);
+  CloseSoundFiles();
+  EXPECT_EQ(ReadDosFile("SONG.SPD"), samples);
+  EXPECT_EQ(ReadDosFile("SONG.PD").size(), 16u);
+}
+
 TEST_F(OpenSound, ADirectoryNamedAsThePeakFileRefusesTheFileWithAMessage) {
   WriteDosFile("DIR.SND", Samples(4096));
   DosMakeDirectory("DIR.SPD");
