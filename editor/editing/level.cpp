@@ -21,7 +21,8 @@ int16_t LevelTextLength = 0;
 #if defined(__SANITIZE_ADDRESS__)
 #define VYR_NO_VECTOR_CLONES 1
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VYR_NO_VECTOR_CLONES)
+// (By GCC only: clang 14 does not build the clones everywhere.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(VYR_NO_VECTOR_CLONES)
 #define VYR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VYR_VECTOR_CLONES
