@@ -15,7 +15,12 @@ struct CARDBUILDSTEPS {
   void (*programCard)(uint16_t play, uint16_t record);  // board registers and DMA of a start
   void (*quietCard)();                                   // the acknowledge or quieting access of a stop
   void (*stopCommand)();                                 // the card's own stop at the end of a transfer
+  void (*quietAtShutdown)();  // the card's own quieting at shutdown, before the hardware is restored
 };
+
+// The 16-bit DMA channel a build's DMA setting means: PA and SB settings 0, 1, 2 are channels
+// 5, 6, 7; the other builds' settings are the channel itself.
+uint16_t DmaChannelOfSetting(CARDBUILD build, uint16_t setting);
 
 // The IRQ a build's interrupt setting means; nullopt for a setting outside the card's list.
 std::optional<uint16_t> IrqOfSetting(CARDBUILD build, uint16_t setting);

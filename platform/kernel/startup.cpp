@@ -1,5 +1,6 @@
 #include "kernel/startup.h"
 
+#include "devices/soundcards.h"
 #include "kernel/instance.h"
 #include "kernel/task.h"
 #include "machine/config.h"
@@ -11,6 +12,7 @@ namespace vyr::kernel {
 
 int RunProgram(int argc, char** argv, WinMainProc winmain) {
   machine::Config();
+  devices::InstallConfiguredSoundCard();
   std::error_code ec;
   std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   if (ec && argc > 0) exe = argv[0];

@@ -44,6 +44,11 @@ std::optional<uint16_t> IrqOfSetting(CARDBUILD build, uint16_t setting) {
   }
 }
 
+uint16_t DmaChannelOfSetting(CARDBUILD build, uint16_t setting) {
+  if ((build == CardBuildPA || build == CardBuildSB) && setting <= 2) return static_cast<uint16_t>(setting + 5);
+  return setting;
+}
+
 uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps) {
   PublishCardCaps(steps.build);
   CardWaveFormat = StereoPcmFormat(44100);
@@ -83,8 +88,9 @@ void CardBuildSetInterrupt(const CARDBUILDSTEPS& steps) {
 void CardBuildShutdown(const CARDBUILDSTEPS& steps) {
   if (SoundCardAccessFlag == 1) {
     if (PcmActiveFlag == 1) CardStopTransport();
+    if (steps.quietAtShutdown) steps.quietAtShutdown();
     CardRestoreHardware();
-    if (steps.dmaBuild) ResetDmaChannel(CardDma);
+    if (steps.dmaBuild) ResetDmaChannel(DmaChannelOfSetting(steps.build, CardDma));
   }
   ISRRESETVECTOR();
   CardUnlockWaveDriver();
@@ -143,7 +149,7 @@ void CardBuildStopTransport(const CARDBUILDSTEPS& steps) {
   if (SmpteGenerateFlag) StopGenerator();
   if (steps.dmaBuild) {
     TimerDelay(kStopSettleMs);
-    MaskDmaChannel(CardDma);
+    MaskDmaChannel(DmaChannelOfSetting(steps.build, CardDma));
     CascadeWritesAtStop();
   }
   ISRCLEARPCMACTIVEFLAG();
