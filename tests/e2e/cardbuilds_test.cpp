@@ -106,5 +106,28 @@ TEST(CardBuilds, Sb16RecordsATakeAsOneUnbrokenPassOfItsInput) {
   EXPECT_EQ(runs[0].first, 1u) << "the pass does not begin at the input's first frame";
 }
 
+// Jumpers that differ from the settings (IRQ 5, DMA channel 5): the card's interrupt never
+// reaches the library, or its DMA requests are never served, so the play would never end. Stop
+// ends it within the drain's bound, the card stopped outright and the user told.
+TEST(CardBuilds, Sb16WithWrongJumpersStopsWithinItsBound) {
+  struct Case {
+    const char* name;
+    const char* jumpers;
+  };
+  const Case cases[] = {{"cb_sb16_irq", "port = 0x220\nirq = 7\ndma = 5\n"},
+                        {"cb_sb16_dma", "port = 0x220\nirq = 5\ndma = 6\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CardRun run(c.name, kSb16, 2, c.jumpers);
+    WriteBytes(run.DriveC("TAKE.SND"), CountingSoundFile(22050 * 60));
+    RunResult r = run.Run(kOpenTake + "button \"Play\"\nwait 3000\nanswer \"OK\"\nbutton \"Stop\"\nwait 100\n" +
+                          "button \"Play\"\nwait 500\nanswer \"OK\"\nbutton \"Stop\"\nwait 100\n" + kExit);
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    const auto boxes = EventsStartingWith(r, "messagebox");
+    ASSERT_EQ(boxes.size(), 2u) << "each Stop reports the silent card once";
+    EXPECT_NE(boxes[0].find("The SoundCard Raised No Interrupt!"), std::string::npos) << boxes[0];
+  }
+}
+
 }  // namespace
 }  // namespace vyr::e2e

@@ -157,10 +157,14 @@ void CardBuildStopTransport(const CARDBUILDSTEPS& steps) {
 
 void CardBuildStopTransfer(const CARDBUILDSTEPS& steps) {
   if (TransferRunning == 0) return;
-  if (PlayModeFlag == 1) DrainPlayRing();
+  const bool drained = PlayModeFlag != 1 || DrainPlayRing();
   // Whether or not the card reported its empty periods in time, it is stopped here.
   if (steps.stopCommand) steps.stopCommand();
   TransferRunning = 0;
+  if (!drained && steps.abandonTransfer) {
+    steps.abandonTransfer();
+    CardMessage(kNoInterruptText);
+  }
 }
 
 void CardBuildPreparePlayBuffers() {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr CARDBUILD kBuild = CardBuildPA;
 
-const CARDBUILDSTEPS kSteps = {kBuild, "Invalid Pro Audio Board Address!\nCheck Setup Options", true, nullptr, nullptr, nullptr, nullptr};
+const CARDBUILDSTEPS kSteps = {kBuild, "Invalid Pro Audio Board Address!\nCheck Setup Options", true, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

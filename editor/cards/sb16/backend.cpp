@@ -96,15 +96,22 @@ void ProgramCard(uint16_t play, uint16_t /*record*/) {
 
 void EndTransfer() { WriteDspByte(kEndAutoInit16); }
 
+// The reset ends any transfer at once, also one the DMA controller never served.
+void ResetDsp() {
+  outp(CardPort + kDspReset, 1);
+  for (int i = 0; i < kResetReads; ++i) inp(CardPort + kDspReset);
+  outp(CardPort + kDspReset, 0);
+}
+
 void QuietAtShutdown() {
   AckCard();
   CardRestoreMixer();
 }
 
-const CARDBUILDSTEPS kSteps = {kBuild,     "Invalid SoundBlaster Address!\nCheck Setup Options",
-                               true,       ProgramCard,
-                               AckCard,    EndTransfer,
-                               QuietAtShutdown};
+const CARDBUILDSTEPS kSteps = {kBuild,  "Invalid SoundBlaster Address!\nCheck Setup Options",
+                               true,    ProgramCard,
+                               AckCard, EndTransfer,
+                               QuietAtShutdown, ResetDsp};
 
 }  // namespace
 
@@ -112,9 +119,7 @@ uint16_t CardInitialize() { return CardBuildInitialize(kSteps); }
 void CardShutdown() { CardBuildShutdown(kSteps); }
 // The DSP reset: a card that does not answer with 0xAA within the polls is not there.
 uint16_t CardInitHardware() {
-  outp(CardPort + kDspReset, 1);
-  for (int i = 0; i < kResetReads; ++i) inp(CardPort + kDspReset);
-  outp(CardPort + kDspReset, 0);
+  ResetDsp();
   bool answered = false;
   for (int i = 0; i < kResetPolls; ++i) {
     if (inp(CardPort + kDspReadStatus) & kDspDataReady) {
