@@ -17,6 +17,7 @@ struct CARDBUILDSTEPS {
   void (*stopCommand)();                                 // the card's own stop at the end of a transfer
   void (*quietAtShutdown)();  // the card's own quieting at shutdown, before the hardware is restored
   void (*abandonTransfer)();  // after a drain the card never answered: stops the card outright
+  void (*afterWaveSearch)();  // the card's own search of start-up that follows the wave devices'
 };
 
 // Shown when a play's stop found the card raising no interrupt (its jumpers and the settings

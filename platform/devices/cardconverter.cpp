@@ -81,6 +81,7 @@ void CardConverter::Tick(uint32_t frames) {
   if (stalled) ++stalls_;
   // Only words the channel gave are played; the rest of the period is silence.
   if (!record_ && out_) {
+    if (!output_on_) done = 0;
     if (done < wanted) std::fill(samples_.begin() + static_cast<std::ptrdiff_t>(done), samples_.end(), int16_t{0});
     out_->Write(samples_);
   }

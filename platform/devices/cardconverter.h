@@ -48,6 +48,9 @@ class CardConverter {
   // Whether recorded frames reach memory (an input selected on the card's mixer); silence
   // otherwise.
   void SetInputOn(bool on) { input_on_ = on; }
+  // Whether played frames reach the output (a card that mutes its play output); silence
+  // otherwise.
+  void SetOutputOn(bool on) { output_on_ = on; }
 
  private:
   void Tick(uint32_t frames);
@@ -62,6 +65,7 @@ class CardConverter {
   bool record_ = false;
   bool paused_ = false;
   bool input_on_ = true;
+  bool output_on_ = true;
   bool stop_at_block_end_ = false;
   uint32_t block_words_ = 0;
   uint32_t in_block_ = 0;

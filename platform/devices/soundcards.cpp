@@ -1,5 +1,6 @@
 #include "devices/soundcards.h"
 
+#include "devices/proaudiocard.h"
 #include "devices/sb16card.h"
 #include "machine/config.h"
 
@@ -8,11 +9,15 @@ namespace vyr::devices {
 void InstallConfiguredSoundCard() {
   const machine::MachineConfig& c = machine::Config();
   RemoveSb16Card();
-  if (c.card == machine::CardType::Sb16) {
-    // Unset jumpers stand at the card's factory settings.
-    InstallSb16Card(c.card_port ? c.card_port : 0x220, static_cast<uint8_t>(c.card_irq ? c.card_irq : 5),
-                    static_cast<uint8_t>(c.card_dma ? c.card_dma : 5), c.audio_out, c.audio_in);
-  }
+  RemoveProAudioCard();
+  // Unset jumpers stand at the card's factory settings.
+  const auto jumper = [](uint32_t set, uint32_t factory) { return static_cast<uint8_t>(set ? set : factory); };
+  if (c.card == machine::CardType::Sb16)
+    InstallSb16Card(c.card_port ? c.card_port : 0x220, jumper(c.card_irq, 5), jumper(c.card_dma, 5), c.audio_out,
+                    c.audio_in);
+  else if (c.card == machine::CardType::ProAudio)
+    InstallProAudioCard(c.card_port ? c.card_port : 0x388, jumper(c.card_irq, 10), jumper(c.card_dma, 5), c.audio_out,
+                        c.audio_in);
 }
 
 }  // namespace vyr::devices

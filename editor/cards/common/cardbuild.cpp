@@ -61,6 +61,7 @@ uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps) {
       break;
     }
   }
+  if (steps.afterWaveSearch) steps.afterWaveSearch();
   CopyLiveCardSettings();
   SetFrameValues();
   CardRateCode = ValidRateCode(steps.build, CardRateCode);

@@ -111,7 +111,7 @@ void QuietAtShutdown() {
 const CARDBUILDSTEPS kSteps = {kBuild,  "Invalid SoundBlaster Address!\nCheck Setup Options",
                                true,    ProgramCard,
                                AckCard, EndTransfer,
-                               QuietAtShutdown, ResetDsp};
+                               QuietAtShutdown, ResetDsp, nullptr};
 
 }  // namespace
 
