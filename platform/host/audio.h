@@ -4,7 +4,9 @@
 // machine clock (FramePacer below); the endpoint only stores, plays or supplies them.
 //
 // Kinds, named as in the machine file's [audio] out / in:
-//   sdl        the host's sound device; when none opens, one event-log line and a null endpoint
+//   sdl        the host's default sound device; when none opens, one event-log line and a null
+//              endpoint
+//   sdl:NAME   the host's sound device of that name (one of SdlDeviceNames), likewise
 //   null       discards what is written, reads silence
 //   file:PATH  output appended to a 16-bit stereo WAV file (truncated at the first open in a
 //              process, its header fixed up at every close); input read from a WAV file from
@@ -19,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vyr::host {
 
@@ -58,7 +61,12 @@ class AudioInput {
   uint32_t rate_;
 };
 
-// Opens the endpoint named "sdl", "null" or "file:PATH" at `rate` (kMinAudioRate to
+// The host's sound devices by name, as SDL2 lists them, asked once per process; empty when
+// the host has none (or SDL2 has no sound driver). One empty name stands for a default device
+// that the driver cannot name.
+std::vector<std::string> SdlDeviceNames(bool capture);
+
+// Opens the endpoint named "sdl", "sdl:NAME", "null" or "file:PATH" at `rate` (kMinAudioRate to
 // kMaxAudioRate). Never fails for a rate in range: an endpoint that cannot be opened (no host
 // device, a file that cannot be created or read, an unknown kind) logs one "audio" line in the
 // event log and gives a null endpoint instead. A rate out of range gives nullptr.

@@ -9,8 +9,9 @@ namespace vyr::host {
 std::unique_ptr<AudioOutput> MakeNullOutput(uint32_t rate);
 std::unique_ptr<AudioInput> MakeNullInput(uint32_t rate);
 
-std::unique_ptr<AudioOutput> OpenSdlOutput(uint32_t rate, std::string& why);
-std::unique_ptr<AudioInput> OpenSdlInput(uint32_t rate, std::string& why);
+// `device` is one of SdlDeviceNames(); empty opens the host's default device.
+std::unique_ptr<AudioOutput> OpenSdlOutput(const std::string& device, uint32_t rate, std::string& why);
+std::unique_ptr<AudioInput> OpenSdlInput(const std::string& device, uint32_t rate, std::string& why);
 
 std::unique_ptr<AudioOutput> OpenFileOutput(const std::string& path, uint32_t rate, std::string& why);
 std::unique_ptr<AudioInput> OpenFileInput(const std::string& path, uint32_t rate, std::string& why);

@@ -2,6 +2,7 @@
 #include "host/audio_kinds.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vyr::host {
 namespace {
@@ -21,6 +22,15 @@ class NullInput final : public AudioInput {
 };
 
 constexpr std::string_view kFilePrefix = "file:";
+constexpr std::string_view kSdlPrefix = "sdl:";
+
+// The device name of an "sdl" or "sdl:NAME" endpoint ("" for the default device); nullopt for
+// another kind.
+std::optional<std::string> SdlDeviceOf(const std::string& endpoint) {
+  if (endpoint == "sdl") return std::string();
+  if (endpoint.starts_with(kSdlPrefix)) return endpoint.substr(kSdlPrefix.size());
+  return std::nullopt;
+}
 
 bool RateInRange(uint32_t rate) { return rate >= kMinAudioRate && rate <= kMaxAudioRate; }
 
@@ -39,8 +49,8 @@ std::unique_ptr<AudioOutput> OpenAudioOutput(const std::string& endpoint, uint32
   std::string why;
   std::unique_ptr<AudioOutput> out;
   if (endpoint == "null") return MakeNullOutput(rate);
-  if (endpoint == "sdl") {
-    out = OpenSdlOutput(rate, why);
+  if (auto device = SdlDeviceOf(endpoint)) {
+    out = OpenSdlOutput(*device, rate, why);
   } else if (endpoint.starts_with(kFilePrefix)) {
     out = OpenFileOutput(endpoint.substr(kFilePrefix.size()), rate, why);
   } else {
@@ -56,8 +66,8 @@ std::unique_ptr<AudioInput> OpenAudioInput(const std::string& endpoint, uint32_t
   std::string why;
   std::unique_ptr<AudioInput> in;
   if (endpoint == "null") return MakeNullInput(rate);
-  if (endpoint == "sdl") {
-    in = OpenSdlInput(rate, why);
+  if (auto device = SdlDeviceOf(endpoint)) {
+    in = OpenSdlInput(*device, rate, why);
   } else if (endpoint.starts_with(kFilePrefix)) {
     in = OpenFileInput(endpoint.substr(kFilePrefix.size()), rate, why);
   } else {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vyr::host {
@@ -119,7 +120,7 @@ class SdlDevice {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  bool Open(uint32_t rate, std::string& why) {
+  bool Open(const std::string& name, uint32_t rate, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();
       return false;
@@ -133,7 +134,7 @@ class SdlDevice {
     want.callback = &SdlDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, capture_ ? 1 : 0, &want, &have, 0);
+    device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), capture_ ? 1 : 0, &want, &have, 0);
     if (device_ == 0) {
       why = SDL_GetError();
       return false;
@@ -210,15 +211,31 @@ class SdlInput final : public AudioInput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenSdlOutput(uint32_t rate, std::string& why) {
+std::vector<std::string> SdlDeviceNames(bool capture) {
+  static std::optional<std::vector<std::string>> listed[2];
+  auto& names = listed[capture ? 1 : 0];
+  if (names) return *names;
+  names.emplace();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return *names;
+  const int count = SDL_GetNumAudioDevices(capture ? 1 : 0);
+  if (count < 0) names->emplace_back();
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, capture ? 1 : 0);
+    if (name && *name) names->emplace_back(name);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return *names;
+}
+
+std::unique_ptr<AudioOutput> OpenSdlOutput(const std::string& name, uint32_t rate, std::string& why) {
   auto device = std::make_unique<SdlDevice>(rate, false);
-  if (!device->Open(rate, why)) return nullptr;
+  if (!device->Open(name, rate, why)) return nullptr;
   return std::make_unique<SdlOutput>(rate, std::move(device));
 }
 
-std::unique_ptr<AudioInput> OpenSdlInput(uint32_t rate, std::string& why) {
+std::unique_ptr<AudioInput> OpenSdlInput(const std::string& name, uint32_t rate, std::string& why) {
   auto device = std::make_unique<SdlDevice>(rate, true);
-  if (!device->Open(rate, why)) return nullptr;
+  if (!device->Open(name, rate, why)) return nullptr;
   return std::make_unique<SdlInput>(rate, std::move(device));
 }
 

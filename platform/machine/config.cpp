@@ -75,14 +75,22 @@ char* ReadLine(char* str, int num, void* stream) {
 }
 
 bool ParseWaveDevice(const std::string& value, WaveDeviceConfig& dev) {
-  // NAME,MID,PID
+  // NAME,MID,PID[,ENDPOINT]
   auto c1 = value.find(',');
   if (c1 == std::string::npos) return false;
   auto c2 = value.find(',', c1 + 1);
   if (c2 == std::string::npos) return false;
+  auto c3 = value.find(',', c2 + 1);
   uint64_t mid = 0, pid = 0;
   if (!ParseUnsigned(value.substr(c1 + 1, c2 - c1 - 1), 0xFFFF, mid)) return false;
-  if (!ParseUnsigned(value.substr(c2 + 1), 0xFFFF, pid)) return false;
+  if (!ParseUnsigned(value.substr(c2 + 1, c3 == std::string::npos ? std::string::npos : c3 - c2 - 1), 0xFFFF, pid))
+    return false;
+  dev.endpoint.clear();
+  if (c3 != std::string::npos) {
+    const std::string endpoint = value.substr(c3 + 1);
+    if (!IsEndpoint(endpoint, true)) return false;
+    dev.endpoint = endpoint.rfind("file:", 0) == 0 ? "file:" + ExpandHome(endpoint.substr(5)) : endpoint;
+  }
   dev.name = value.substr(0, c1);
   dev.manufacturer_id = static_cast<uint16_t>(mid);
   dev.product_id = static_cast<uint16_t>(pid);
@@ -160,7 +168,7 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
       if (ParseUnsigned(key.substr(out ? 3 : 2), 15, idx)) {
         auto& list = out ? c.wave_out : c.wave_in;
         if (list.size() <= idx) list.resize(idx + 1);
-        if (!ParseWaveDevice(v, list[idx])) return "expected NAME,MANUFACTURER,PRODUCT, got \"" + v + "\"";
+        if (!ParseWaveDevice(v, list[idx])) return "expected NAME,MANUFACTURER,PRODUCT[,ENDPOINT], got \"" + v + "\"";
         return "";
       }
     }

@@ -24,6 +24,7 @@ struct WaveDeviceConfig {
   std::string name;
   uint16_t manufacturer_id = 1;
   uint16_t product_id = 1;
+  std::string endpoint;  // where it streams ("sdl", "null", "file:PATH"); empty: [audio] out or in
 };
 
 struct MachineConfig {
@@ -45,7 +46,7 @@ struct MachineConfig {
   // [audio]: "sdl", "null" or "file:PATH"
   std::string audio_out = "sdl";
   std::string audio_in = "sdl";
-  // [wave]: the wave devices the wave functions list; out0 = NAME,MID,PID ...
+  // [wave]: the wave devices the wave functions list; out0 = NAME,MID,PID[,ENDPOINT] ...
   std::vector<WaveDeviceConfig> wave_out;
   std::vector<WaveDeviceConfig> wave_in;
   // [card]

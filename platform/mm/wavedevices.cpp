@@ -1,5 +1,6 @@
 #include "mm/wavedevices.h"
 
+#include "host/audio.h"
 #include "machine/config.h"
 #include "mm/wavein.h"
 #include "mm/waveout.h"
@@ -27,15 +28,36 @@ WaveState& State() {
   return s;
 }
 
-std::vector<DeviceInfo> Devices(const std::vector<machine::WaveDeviceConfig>& configured, const char* fallback) {
+struct DeviceSet {
+  const std::vector<machine::WaveDeviceConfig>& configured;
+  const std::string& endpoint;  // [audio] out or in
+  bool capture;
+  const char* single;   // the one device on a file or null endpoint
+  const char* host;     // the host's default device when the driver names none
+  const char* silent;   // after the host's devices
+};
+
+std::vector<DeviceInfo> Devices(const DeviceSet& set) {
   std::vector<DeviceInfo> devices;
-  for (const auto& d : configured) devices.push_back(DeviceInfo{d.name, d.manufacturer_id, d.product_id});
-  if (devices.empty()) devices.push_back(DeviceInfo{fallback, 1, 1});
+  for (const auto& d : set.configured)
+    devices.push_back(DeviceInfo{d.name, d.manufacturer_id, d.product_id, d.endpoint.empty() ? set.endpoint : d.endpoint});
+  if (!devices.empty()) return devices;
+  if (set.endpoint != "sdl") return {DeviceInfo{set.single, 1, 1, set.endpoint}};
+  for (const std::string& name : host::SdlDeviceNames(set.capture))
+    devices.push_back(name.empty() ? DeviceInfo{set.host, 1, 1, "sdl"} : DeviceInfo{name, 1, 1, "sdl:" + name});
+  devices.push_back(DeviceInfo{set.silent, 1, 1, "null"});
   return devices;
 }
 
-std::vector<DeviceInfo> OutDevices() { return Devices(machine::Config().wave_out, "Wave Output"); }
-std::vector<DeviceInfo> InDevices() { return Devices(machine::Config().wave_in, "Wave Input"); }
+std::vector<DeviceInfo> OutDevices() {
+  const auto& c = machine::Config();
+  return Devices({c.wave_out, c.audio_out, false, "Wave Output", "Host Sound Output", "Silent Output"});
+}
+
+std::vector<DeviceInfo> InDevices() {
+  const auto& c = machine::Config();
+  return Devices({c.wave_in, c.audio_in, true, "Wave Input", "Host Sound Input", "Silent Input"});
+}
 
 HWAVE NewHandle() {
   WaveState& s = State();

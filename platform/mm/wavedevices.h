@@ -17,6 +17,7 @@ struct DeviceInfo {
   std::string name;
   WORD manufacturer_id = 1;
   WORD product_id = 1;
+  std::string endpoint;  // the audio endpoint it streams to or from (host/audio.h)
 };
 
 // How an open device reports: a window gets posted messages, a function is called at once.
@@ -39,6 +40,9 @@ bool BadHeader(const WAVEHDR* header, UINT size);
 UINT PrepareHeader(WAVEHDR* header, UINT size);
 UINT UnprepareHeader(WAVEHDR* header, UINT size);
 
+// The devices: those the machine file's [wave] section names, each on its own endpoint or on
+// [audio] out / in; without any, for an "sdl" endpoint the host's sound devices by name and
+// then a silent one, and for another endpoint one device on it.
 UINT OutDeviceCount();
 UINT InDeviceCount();
 std::optional<DeviceInfo> OutDevice(UINT id);

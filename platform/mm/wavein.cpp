@@ -134,7 +134,7 @@ UINT waveInOpen(HWAVEIN* lphWaveIn, UINT uDeviceID, const WAVEFORMAT* lpFormat, 
   if (query) return MMSYSERR_NOERROR;
   if (vyr::mm::InDeviceOpen(id)) return MMSYSERR_ALLOCATED;
   vyr::mm::Notifier owner(dwCallback, dwCallbackInstance, dwFlags);
-  auto endpoint = vyr::host::OpenAudioInput(vyr::machine::Config().audio_in, format.rate);
+  auto endpoint = vyr::host::OpenAudioInput(vyr::mm::InDevice(id)->endpoint, format.rate);
   HWAVEIN h = vyr::mm::AddIn(std::make_unique<WaveIn>(id, format, owner, std::move(endpoint)));
   *lphWaveIn = h;
   owner.Notify(h, WIM_OPEN, 0);

@@ -151,7 +151,7 @@ UINT waveOutOpen(HWAVEOUT* lphWaveOut, UINT uDeviceID, const WAVEFORMAT* lpForma
   if (query) return MMSYSERR_NOERROR;
   if (vyr::mm::OutDeviceOpen(id)) return MMSYSERR_ALLOCATED;
   vyr::mm::Notifier owner(dwCallback, dwCallbackInstance, dwFlags);
-  auto endpoint = vyr::host::OpenAudioOutput(vyr::machine::Config().audio_out, format.rate);
+  auto endpoint = vyr::host::OpenAudioOutput(vyr::mm::OutDevice(id)->endpoint, format.rate);
   HWAVEOUT h = vyr::mm::AddOut(std::make_unique<WaveOut>(id, format, owner, std::move(endpoint)));
   *lphWaveOut = h;
   owner.Notify(h, WOM_OPEN, 0);

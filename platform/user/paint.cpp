@@ -14,6 +14,7 @@ namespace {
 
 struct PaintState {
   std::map<HDC, HWND> common;        // handed out by GetDC / GetWindowDC / BeginPaint
+  std::map<HDC, HWND> client_kept;   // those of GetDC for a window's client area
   std::map<WindowClass*, HWND> class_dc_window;
 };
 
@@ -187,6 +188,10 @@ void RefreshKeptDCs() {
     Window* w = wm.Find(hwnd);
     if (w && cls->class_dc) gdi::SetDeviceDCPlace(cls->class_dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
   }
+  // A program may keep a DC from GetDC for as long as its window lives (taken before the
+  // window is shown, too): it follows the window as the kept kinds do.
+  for (auto& [dc, hwnd] : P().client_kept)
+    if (Window* w = wm.Find(hwnd)) gdi::SetDeviceDCPlace(dc, ClientOriginOnScreen(*w), ToClip(ClientClip(*w)));
 }
 
 void ForgetWindowDCs(Window& w) {
@@ -194,6 +199,7 @@ void ForgetWindowDCs(Window& w) {
   for (auto it = p.common.begin(); it != p.common.end();) {
     if (it->second == w.hwnd) {
       gdi::DestroyDeviceDC(it->first);
+      p.client_kept.erase(it->first);
       it = p.common.erase(it);
     } else {
       ++it;
@@ -404,7 +410,9 @@ HDC GetDC(HWND hwnd) {
   }
   Window* w = wm.Find(hwnd);
   if (!w) return 0;
-  return ClientDC(*w, ClientClip(*w));
+  HDC dc = ClientDC(*w, ClientClip(*w));
+  if (P().common.contains(dc)) P().client_kept[dc] = hwnd;
+  return dc;
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -420,6 +428,7 @@ int ReleaseDC(HWND hwnd, HDC dc) {
   if (it == P().common.end()) return 0;
   vyr::gdi::DestroyDeviceDC(dc);
   P().common.erase(it);
+  P().client_kept.erase(dc);
   return 1;
 }
 

@@ -177,7 +177,8 @@ bool NeedsPaint(const Window& w);
 // The first window that needs painting, front to back, parents before children.
 Window* FindWindowToPaint(HWND filter);
 void PaintFrameNow(Window& w);
-// Moves kept DCs (CS_OWNDC / CS_CLASSDC) to their windows' current place and clip.
+// Moves kept DCs (CS_OWNDC / CS_CLASSDC, and those of GetDC) to their windows' current place
+// and clip.
 void RefreshKeptDCs();
 void ForgetWindowDCs(Window& w);
 // A DC on the whole window (the frame included), released with ReleaseDC.

@@ -52,6 +52,22 @@ TEST(FileDialog, OpensASoundFileByTypingItsName) {
   EXPECT_TRUE(EventsStartingWith(r, "messagebox \"WARNING!\" \"File Not Found!\"").empty());
 }
 
+// The accelerators are the main window's whichever window has the focus: Ctrl+Alt+O typed into
+// a view opens the file dialog.
+TEST(FileDialog, AnAcceleratorTypedIntoAViewOpensTheDialog) {
+  for (const char* view : {"Full View", "SoundFile View"}) {
+    ProgramRun run(std::string("fd_accel_") + (view[0] == 'F' ? "full" : "sound"));
+    MakeSoundFile(run.DriveC("TAKE1.SND"));
+    RunResult r = run.Run("mmwave/VYRMM", kStart + "clickin \"" + view + "\" 100 60\n" +
+                                              "key ctrl+alt+o\n"
+                                              "type \"take1\"\n"
+                                              "key enter\n" +
+                                              kExit);
+    ASSERT_EQ(r.exit_code, 0) << view << "\n" << r.stderr_text;
+    EXPECT_TRUE(HasFileNamed(run.DriveC(""), "TAKE1.SPD")) << view << ": the file was not opened";
+  }
+}
+
 TEST(FileDialog, UnknownNameIsRefusedAndTheDialogEndsOnCancel) {
   ProgramRun run("fd_missing");
   RunResult r = run.Run("mmwave/VYRMM", kStart +

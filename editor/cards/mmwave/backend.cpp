@@ -5,6 +5,7 @@
 
 #include "cards/cardcaps.h"
 #include "cards/cardrecord.h"
+#include "cards/cardsetup.h"
 #include "cards/mmwave/mmwave.h"
 #include "core/pending/pending.h"
 #include "core/program/preferences.h"
@@ -383,9 +384,9 @@ void CardRelocateTakePlay() { CardRecordRelocateTakePlay(&kRelocateFrame); }
 void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(&kRelocateFrame); }
 void CardUpdatePeakMeters() { CardRecordUpdatePeakMeters(); }
 void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
-void CardCreateSetupWindow() { }
-void CardDestroySetupWindow() { }
-void CardPaintSetupWindow(HDC) { }
+void CardCreateSetupWindow() { CardSetupCreateWindow(CardBuildMM); }
+void CardDestroySetupWindow() { CardSetupDestroyWindow(); }
+void CardPaintSetupWindow(HDC) { CardSetupPaintWindow(CardBuildMM); }
 void CardNextInterrupt() { }
 void CardNextDmaChannel() { }
 void CardNextBoardAddress() { }

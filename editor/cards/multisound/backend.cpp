@@ -5,6 +5,7 @@
 
 #include "cards/cardbuild.h"
 #include "cards/cardrecord.h"
+#include "cards/cardsetup.h"
 #include "core/pending/pending.h"
 #include "vyrisr.h"
 
@@ -62,13 +63,13 @@ void CardRelocateTakePlay() { CardRecordRelocateTakePlay(nullptr); }
 void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(nullptr); }
 void CardUpdatePeakMeters() { }
 void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
-void CardCreateSetupWindow() { }
-void CardDestroySetupWindow() { }
-void CardPaintSetupWindow(HDC) { }
-void CardNextInterrupt() { }
+void CardCreateSetupWindow() { CardSetupCreateWindow(kBuild); }
+void CardDestroySetupWindow() { CardSetupDestroyWindow(); }
+void CardPaintSetupWindow(HDC) { CardSetupPaintWindow(kBuild); }
+void CardNextInterrupt() { CardSetupStep(kBuild, SetupInterrupt); }
 void CardNextDmaChannel() { }
-void CardNextBoardAddress() { }
-void CardNextMemoryBase() { }
+void CardNextBoardAddress() { CardSetupStep(kBuild, SetupBoardAddress); }
+void CardNextMemoryBase() { CardSetupStep(kBuild, SetupMemoryBase); }
 void CardToggleDmaCascade() { }
 void CardNextRecordInput() { CardRecordNextInput(kBuild); }
 void CardNextSampleRate() { CardRecordNextSampleRate(kBuild); }

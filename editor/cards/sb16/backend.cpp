@@ -5,6 +5,7 @@
 
 #include "cards/cardbuild.h"
 #include "cards/cardrecord.h"
+#include "cards/cardsetup.h"
 #include "core/pending/pending.h"
 #include "vyrisr.h"
 
@@ -68,14 +69,14 @@ void CardRelocateTakePlay() { CardRecordRelocateTakePlay(nullptr); }
 void CardRelocateLoopPlay() { CardRecordRelocateLoopPlay(nullptr); }
 void CardUpdatePeakMeters() { CardRecordUpdatePeakMeters(); }
 void CardScanBufferPeaks(const uint8_t* lpBlock) { CardRecordScanBufferPeaks(lpBlock); }
-void CardCreateSetupWindow() { }
-void CardDestroySetupWindow() { }
-void CardPaintSetupWindow(HDC) { }
-void CardNextInterrupt() { }
-void CardNextDmaChannel() { }
-void CardNextBoardAddress() { }
+void CardCreateSetupWindow() { CardSetupCreateWindow(kBuild); }
+void CardDestroySetupWindow() { CardSetupDestroyWindow(); }
+void CardPaintSetupWindow(HDC) { CardSetupPaintWindow(kBuild); }
+void CardNextInterrupt() { CardSetupStep(kBuild, SetupInterrupt); }
+void CardNextDmaChannel() { CardSetupStep(kBuild, SetupDmaChannel); }
+void CardNextBoardAddress() { CardSetupStep(kBuild, SetupBoardAddress); }
 void CardNextMemoryBase() { }
-void CardToggleDmaCascade() { }
+void CardToggleDmaCascade() { CardSetupStep(kBuild, SetupCascade); }
 void CardNextRecordInput() { CardRecordNextInput(kBuild); }
 void CardNextSampleRate() { CardRecordNextSampleRate(kBuild); }
 void CardUpdateRecordButtons() { CardRecordUpdateButtons(kBuild); }

@@ -54,6 +54,15 @@ void DrawButtonDown(HDC dc, const RECT* rect) { DrawButtonEdges(dc, *rect, true)
 
 void DrawButtonUp(HDC dc, const RECT* rect) { DrawButtonEdges(dc, *rect, false); }
 
+void DrawBitmapAt(HDC dc, HBITMAP bitmap, const BITMAP& info, int x, int y) {
+  if (!bitmap) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
 void GradientFillWindow(HWND hwnd, HDC dc) {
   RECT client;
   GetClientRect(hwnd, &client);

@@ -11,6 +11,9 @@ void DrawSunkenFrame(HDC dc, const RECT* rect, HBRUSH brush);
 void DrawButtonDown(HDC dc, const RECT* rect);
 void DrawButtonUp(HDC dc, const RECT* rect);
 
+// A bitmap at its own size with its top-left corner at (x, y); nothing for no bitmap.
+void DrawBitmapAt(HDC dc, HBITMAP bitmap, const BITMAP& info, int x, int y);
+
 // 128 bands from magenta down to almost black; rows below the last band keep the background.
 void GradientFillWindow(HWND hwnd, HDC dc);
 

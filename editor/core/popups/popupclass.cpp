@@ -6,6 +6,7 @@
 #include "core/popups/pathsetup.h"
 #include "core/pending/pending.h"
 #include "core/popups/progresspopup.h"
+#include "core/program/mainwnd.h"
 #include "core/program/startup.h"
 #include "core/program/windowprocs.h"
 
@@ -143,6 +144,39 @@ void AddPopupRoute(const POPUPROUTE& route) { PopupRoutes::AddRoute(Routes().rou
 void AddPopupCommand(const POPUPCOMMAND& command) { PopupRoutes::AddCommand(Routes().commands, command); }
 void AddSetupRoute(const POPUPROUTE& route) { PopupRoutes::AddRoute(Routes().setupRoutes, route); }
 void AddSetupCommand(const POPUPCOMMAND& command) { PopupRoutes::AddCommand(Routes().setupCommands, command); }
+
+void RegisterSetupClass() {
+  WNDCLASS wc{};
+  wc.style = CS_BYTEALIGNCLIENT;
+  wc.lpfnWndProc = WNDSETUPPROC;
+  wc.hInstance = hInstMain;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
+  wc.lpszClassName = kSetupClassName;
+  if (!RegisterClass(&wc)) DeleteObject(wc.hbrBackground);  // registered already: its brush stays
+}
+
+void UnregisterSetupClass() { UnregisterClass(kSetupClassName, hInstMain); }
+
+void LockViewsForSetup(bool lock) {
+  for (HWND view : {hWndFull, hWndSoundFile, hWndEditList, hWndTime, hWndMultiTrk})
+    if (view) EnableWindow(view, lock ? FALSE : TRUE);
+  nCommandLockFlag = lock ? 1 : 0;
+}
+
+HDC GetSetupDC(HWND popup) {
+  HDC dc = GetDC(popup);
+  SetBkColor(dc, RGB(192, 192, 192));
+  SetTextAlign(dc, TA_CENTER);
+  SelectObject(dc, hFontBold);
+  return dc;
+}
+
+HWND CreateSetupChild(HWND popup, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, UINT id) {
+  HWND child = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, popup, id, hInstMain, nullptr);
+  if (child) SendMessage(child, WM_SETFONT, static_cast<WPARAM>(hFontBold), 0);
+  return child;
+}
 
 void AddPopupValueBar(const POPUPVALUEBAR& bar) {
   Routes().valueBars.Put(bar, [](const POPUPVALUEBAR& e) { return e.scroll; });

@@ -60,6 +60,19 @@ void AddPopupKeyHook(void (*hook)(WPARAM vk));
 // The setup windows of VYRSETUP.
 void AddSetupRoute(const POPUPROUTE& route);
 void AddSetupCommand(const POPUPCOMMAND& command);
+constexpr char kSetupClassName[] = "VYRSETUP";
+// Each setup window registers VYRSETUP as it opens (a class registered already is kept) and
+// unregisters it as it closes.
+void RegisterSetupClass();
+void UnregisterSetupClass();
+// While a setup window is open the Full View, SoundFile View, EditList View, Time View and
+// MultiTrack View are disabled and the command lock is set; false undoes both.
+void LockViewsForSetup(bool lock);
+// The device context a setup window keeps while it is open: light grey background, text centred
+// on its x, the bold font.
+HDC GetSetupDC(HWND popup);
+// A visible child control of a setup window in the bold font.
+HWND CreateSetupChild(HWND popup, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, UINT id);
 
 // True for a key message to an edit field of a popup of these classes that carries neither Ctrl
 // nor Alt: the main loop then passes it to the field instead of the accelerators.

@@ -1,5 +1,6 @@
 #include "core/program/mainwnd.h"
 
+#include "cards/backend.h"
 #include "core/files/filedialogs.h"
 #include "core/popups/aboutbox.h"
 #include "core/popups/pathsetup.h"
@@ -152,7 +153,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1562, CmdRemoteWindow}, {1566, nullptr},
     {1610, nullptr}, {1620, nullptr}, {1640, nullptr}, {1650, nullptr}, {1670, nullptr}, {1680, nullptr},
     {1660, nullptr},
-    {1710, nullptr}, {1720, nullptr}, {1722, CreatePathSetupWindow}, {1724, RefreshAllWindows}, {1730, CmdPlaybackTracking},
+    {1710, CardCreateSetupWindow}, {1720, nullptr}, {1722, CreatePathSetupWindow}, {1724, RefreshAllWindows}, {1730, CmdPlaybackTracking},
     {1732, CmdLoopOnPlayMrk}, {1734, CmdZoomFactor2}, {1736, CmdZoomFactor3}, {1740, CmdGamePortTrigger},
     {1744, CmdAutoSmpteStop}, {1746, CmdSaveOnExitPrompting},
     {1820, AboutBox},

@@ -239,12 +239,23 @@ uint16_t RecordTick() {
   if (nRecMuteFlag) std::memset(slot, 0, BlockBytes);
   if (nRecordingFlag) {
     if (PeakFlushCountdown == 0) {
-      if (!WriteBlock(HandleRecordPeakFile, PtrPeakData, BlockBytes)) return StopRecordForFailure();
+      const UINT written = _lwrite(HandleRecordPeakFile, reinterpret_cast<const char*>(PtrPeakData), BlockBytes);
+      if (written != BlockBytes) {
+        // As for the take: only what did not reach the file stays for the stop's flush, and the
+        // buffer is next due when it is full again.
+        if (written != HFILE_ERROR && written < BlockBytes) {
+          std::memmove(PtrPeakData, PtrPeakData + written, BlockBytes - written);
+          RecordPeakPos += written;
+          PeakBufferPos = static_cast<uint16_t>(BlockBytes - written);
+        }
+        const uint16_t perSlot = static_cast<uint16_t>(std::max(PeaksPerChunk * kPeakEntryBytes, 1));
+        PeakFlushCountdown = static_cast<uint16_t>((BlockBytes - PeakBufferPos) / perSlot);
+        return StopRecordForFailure();
+      }
       RecordPeakPos += BlockBytes;
       PeakBufferPos = 0;
       PeakFlushCountdown = kPeakFlushChunks;
     }
-    ComputePeaks();
     if (WriteBehindBytes >= WriteBehindThreshold) {
       const UINT written = _lwrite(HandleRecordFile, reinterpret_cast<const char*>(PtrWorkBuff2), WriteBehindBytes);
       if (written != WriteBehindBytes) {
@@ -260,6 +271,9 @@ uint16_t RecordTick() {
     }
     // Only a block left over by a failed write can come near the end of work block C.
     if (uint32_t{WriteBehindBytes} + BlockBytes > kWorkBlockBytes) return StopRecordForFailure();
+    // The slot's peaks are taken with the slot itself: a slot a failed write left in the ring is
+    // taken again by the stop, and its peaks must not be counted twice.
+    ComputePeaks();
     std::memcpy(PtrWorkBuff2 + WriteBehindBytes, slot, BlockBytes);
     WriteBehindBytes = static_cast<uint16_t>(WriteBehindBytes + BlockBytes);
     RecordPos += BlockBytes;

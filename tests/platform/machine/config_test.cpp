@@ -38,6 +38,23 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
   EXPECT_EQ(unknown, std::vector<std::string>{"machine.turbo"});
 }
 
+TEST(MachineFile, WaveDevicesMayNameTheirOwnEndpoints) {
+  MachineConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseMachineFile("[wave]\nout0 = Desk A,2,3,file:/tmp/a.wav\nout1 = Desk B,1,1\nin0 = Mic,1,1,null\n", "m.ini",
+                               c, error))
+      << error;
+  ASSERT_EQ(c.wave_out.size(), 2u);
+  EXPECT_EQ(c.wave_out[0].name, "Desk A");
+  EXPECT_EQ(c.wave_out[0].product_id, 3);
+  EXPECT_EQ(c.wave_out[0].endpoint, "file:/tmp/a.wav");
+  EXPECT_EQ(c.wave_out[1].endpoint, "") << "the [audio] endpoint";
+  ASSERT_EQ(c.wave_in.size(), 1u);
+  EXPECT_EQ(c.wave_in[0].endpoint, "null");
+  EXPECT_FALSE(ParseMachineFile("[wave]\nout0 = Desk,1,1,speaker\n", "m.ini", c, error));
+  EXPECT_EQ(error, "m.ini:2: out0: expected NAME,MANUFACTURER,PRODUCT[,ENDPOINT], got \"Desk,1,1,speaker\"");
+}
+
 TEST(MachineFile, BadValueNamesFileLineAndKey) {
   struct Case {
     const char* text;

@@ -277,6 +277,28 @@ TEST_F(WaveOutTest, CapsRecordLayout) {
             MMSYSERR_BADDEVICEID);
 }
 
+// On the host's sound (here SDL2's dummy driver) the devices are the host's, by name, and then
+// a silent one that plays nowhere without a word in the event log.
+TEST_F(WaveOutTest, HostDevicesThenTheSilentOne) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Configure([](machine::MachineConfig& c) { c.audio_out = "sdl"; });
+  const UINT count = waveOutGetNumDevs();
+  ASSERT_GE(count, 2u);
+  WAVEOUTCAPS caps{};
+  ASSERT_EQ(waveOutGetDevCaps(count - 1, &caps, sizeof caps), MMSYSERR_NOERROR);
+  EXPECT_STREQ(caps.szPname, "Silent Output");
+  ASSERT_EQ(waveOutGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+  EXPECT_STRNE(caps.szPname, "");
+  PCMWAVEFORMAT f = Pcm(44100);
+  for (UINT id : {UINT{0}, static_cast<UINT>(count - 1)}) {
+    HWAVEOUT h = 0;
+    ASSERT_EQ(waveOutOpen(&h, id, Fmt(f), 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << id;
+    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+  }
+  EXPECT_TRUE(harness::EventLines().empty()) << harness::EventLines()[0];
+  unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(WaveOutTest, DefaultDeviceSet) {
   WAVEOUTCAPS caps{};
   ASSERT_EQ(waveOutGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);

@@ -2,6 +2,7 @@
 
 #include "cards/cardcaps.h"
 #include "core/files/peakfile.h"
+#include "core/program/mainwnd.h"
 #include "core/program/startup.h"
 #include "editor/sound_fixture.h"
 
@@ -239,6 +240,46 @@ TEST_F(OpenSound, RefusalsLeaveNoCurrentFile) {
   const std::string& shown = vyr::harness::EventLines().back();
   EXPECT_NE(shown.find("GONE.SND"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Referenced By This Region Cannot Be Found!"), std::string::npos) << shown;
+}
+
+// A rate the card refuses: the back-end says so first, then the WAVE message, for both headers.
+TEST_F(OpenSound, ARefusedRateShowsTheBackEndsMessageThenTheWaveMessage) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* rateText;
+  };
+  std::vector<uint8_t> snd = {'V', 'Y', 'R', ' ', 0x40, 0x1F, 0, 0};  // 8000 Hz
+  const auto samples = Samples(4096);
+  snd.insert(snd.end(), samples.begin(), samples.end());
+  const Case cases[] = {
+      {"RATE.SND", snd, "The Sample Rate Of 8000 Is Not Supported By This SoundCard"},
+      {"RATE.WAV", Riff({Body("fmt ", Fmt(1, 2, 16000, 16)), Data(4096, 4096)}),
+       "The Sample Rate Of 16000 Is Not Supported By This SoundCard"},
+  };
+  for (const Case& c : cases) {
+    WriteDosFile(c.name, c.bytes);
+    vyr::harness::ClearEventLines();
+    vyr::harness::PushAnswer("OK");
+    vyr::harness::PushAnswer("OK");
+    Open(c.name);
+    EXPECT_EQ(HandleSoundFile, 0) << c.name;
+    std::vector<std::string> boxes;
+    for (const std::string& l : vyr::harness::EventLines())
+      if (l.rfind("messagebox", 0) == 0) boxes.push_back(l);
+    ASSERT_EQ(boxes.size(), 2u) << c.name << "\n" << Events();
+    EXPECT_NE(boxes[0].find(c.rateText), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("\"WARNING!\" \"VYR Can Not Use This WAVE Format!"), std::string::npos) << boxes[1];
+  }
+}
+
+TEST_F(OpenSound, OpeningAFileMakesTheFullViewActive) {
+  ActivateView(hWndSoundFile);
+  ASSERT_EQ(hWndActiveView, hWndSoundFile);
+  WriteDosFile("ACTIVE.PCM", Samples(4096));
+  Open("ACTIVE.PCM");
+  ASSERT_NE(HandleSoundFile, 0);
+  EXPECT_EQ(hWndActiveView, hWndFull);
 }
 
 TEST_F(OpenSound, SampleLengthIsWholeFramesAndTheVyrHeaderIsSkipped) {

@@ -2,6 +2,7 @@
 
 #include "core/pending/pending.h"
 #include "core/program/startup.h"
+#include "core/views/viewbuttons.h"
 #include "dos.h"
 #include "harness/eventlog.h"
 #include "harness/idle.h"
@@ -140,6 +141,59 @@ TEST_F(MainWindowTest, ActivatingTheActiveViewOnlyGivesItTheFocus) {
   EXPECT_EQ(ActivateView(hWndSoundFile), 0);
   EXPECT_EQ(hWndActiveView, hWndFull);
   nActivateLockFlag = 0;
+}
+
+TEST_F(MainWindowTest, LoopOnPlayMrkSetsTheOptionAndRelabelsItsButton) {
+  struct Case {
+    uint16_t flag;
+    const char* label;
+  };
+  ASSERT_NE(hWndPlayMrkButton, 0);
+  for (const Case& c : {Case{1, "Loop Mrk"}, Case{0, "Play Mrk"}}) {
+    SendMessage(hWndMain, WM_COMMAND, 1732, 0);
+    EXPECT_EQ(LoopOnPlayMrkFlag, c.flag);
+    EXPECT_EQ(LoopOnPlayMrkOption, c.flag) << "the option a marked play restores at its stop";
+    EXPECT_EQ((GetMenuState(hMenuMain, 1732, MF_BYCOMMAND) & MF_CHECKED) != 0, c.flag != 0);
+    char text[32] = "";
+    GetWindowText(hWndPlayMrkButton, text, sizeof text);
+    EXPECT_STREQ(text, c.label);
+  }
+}
+
+TEST_F(MainWindowTest, TheEditMenuStartsGreyed) {
+  for (UINT id : {1110u, 1120u, 1130u, 1140u, 1150u, 1160u, 1170u, 1180u, 1182u, 1184u})
+    EXPECT_EQ(GetMenuState(hMenuMain, id, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED) << id;
+}
+
+TEST_F(MainWindowTest, ActivatingAViewOtherThanTheEditListClearsTheListFocus) {
+  const HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, hWndEditList, 0, hInstMain, nullptr);
+  ASSERT_NE(list, 0);
+  ActivateView(hWndEditList);
+  hWndListFocus = list;
+  ActivateView(hWndEditList);
+  EXPECT_EQ(hWndListFocus, list) << "the EditList View keeps its list focus";
+  ActivateView(hWndSoundFile);
+  EXPECT_EQ(hWndListFocus, 0);
+  hWndListFocus = list;
+  ActivateView(hWndFull);
+  EXPECT_EQ(hWndListFocus, 0);
+}
+
+TEST_F(MainWindowTest, ExitDeletesTheUndoFile) {
+  char folder[128];
+  GetCurPath(folder);
+  lstrcpy(szUndoPath, folder);
+  const std::string undo = std::string(folder) + "VYR.UDO";
+  HFILE f = _lcreat(undo.c_str(), 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lclose(f);
+  vyr::harness::Script exit;
+  exit.Menu({"File", "Exit"});
+  Run(exit);
+  EXPECT_TRUE(exit.QuitSeen());
+  OFSTRUCT of;
+  EXPECT_EQ(OpenFile(undo.c_str(), &of, OF_EXIST), HFILE_ERROR) << "VYR.UDO outlived the exit";
+  szUndoPath[0] = 0;
 }
 
 }  // namespace

@@ -154,3 +154,86 @@ TEST(Preferences, MissingFileKeepsDefaults) {
 }
 
 }  // namespace
+
+// ---- With the editor started ----
+
+#include "cards/cardcaps.h"
+#include "core/pending/pending.h"
+#include "core/program/mainwnd.h"
+#include "core/program/startup.h"
+#include "editor/sound_fixture.h"
+
+namespace {
+
+using vyr::soundtest::ReadDosFile;
+
+class SavedPreferences : public vyr::soundtest::StartedEditor {
+ protected:
+  void Save() {
+    vyr::harness::PushAnswer("OK");
+    SavePreferences();
+    std::string unused;
+    while (vyr::harness::TakeAnswer(unused)) {
+    }
+  }
+  std::vector<uint8_t> SavedFile() const { return ReadDosFile((Folder() + "\\VYR.PRF").c_str()); }
+  static std::string Folder() { return vyr::soundtest::TestFolder(); }
+};
+
+TEST_F(SavedPreferences, GoIntoTheStartUpDirectoryAfterTheCurrentOneChanged) {
+  const std::string other = Folder() + "\\OTHER";
+  DosMakeDirectory(other.c_str());
+  ASSERT_EQ(DosChangeDirectory(other.c_str()), 0u);
+  Save();
+  EXPECT_EQ(SavedFile().size(), kPrefsFileBytes);
+  EXPECT_FALSE(vyr::soundtest::DosFileExists((other + "\\VYR.PRF").c_str()));
+}
+
+TEST_F(SavedPreferences, TakeTheLiveValuesAtSave) {
+  struct Case {
+    size_t offset;
+    uint16_t value;
+    const char* name;
+  };
+  MonitorFlag = 1;
+  SmpteTrackingPercent = 57;
+  PlaybackTrackingFlag = 1;
+  LoopOnPlayMrkFlag = 1;
+  GamePortTriggerFlag = 1;
+  const Case cases[] = {{60, 1, "MonitorFlag"},           {278, 57, "SmpteTrackingPct"},
+                        {280, 1, "PlaybackTrackingFlag"}, {282, 1, "LoopOnPlayMrkFlag"},
+                        {284, 1, "GamePortTriggerFlag"}};
+  ASSERT_EQ(Prefs.MonitorFlag, 0);  // the record still holds the defaults
+  ASSERT_EQ(Prefs.SmpteTrackingPct, 100);
+  Save();
+  const std::vector<uint8_t> file = SavedFile();
+  ASSERT_EQ(file.size(), kPrefsFileBytes);
+  for (const Case& c : cases) EXPECT_EQ(GetLe16(&file[c.offset]), c.value) << c.name;
+}
+
+// A file of the full record's length: the three options come from it into their working flags
+// and menu checks, and the end marker is read too.
+TEST(StartedPreferences, OptionsAndTheWholeRecordComeFromTheFile) {
+  EnterOwnFolder("PRFSTART");
+  PREFERENCES p{};
+  SetDefaultPreferences(p, CurrentPrefsLayout(), "C:\\PRFSTART\\");
+  p.PlaybackTrackingFlag = 1;
+  p.LoopOnPlayMrkFlag = 1;
+  p.GamePortTriggerFlag = 1;
+  std::memcpy(p.szEndMarker, "OTHER END TEXT!", 16);
+  auto image = Bytes(p);
+  WritePrefsFile(image.data(), kPrefsRecordBytes);
+  hInstMain = vyr::kernel::ProgramInstance();
+  vyr::harness::PushAnswer("OK");  // no wave device chosen
+  ASSERT_EQ(InitializeProc(), InitOk);
+  EXPECT_STREQ(Prefs.szEndMarker, "OTHER END TEXT!") << "bytes 760 to 775 of the file were not read";
+  EXPECT_EQ(PlaybackTrackingFlag, 1);
+  EXPECT_EQ(LoopOnPlayMrkFlag, 1);
+  EXPECT_EQ(LoopOnPlayMrkOption, 1);
+  EXPECT_EQ(GamePortTriggerFlag, 1);
+  for (UINT id : {1730u, 1732u, 1740u})
+    EXPECT_EQ(GetMenuState(hMenuMain, id, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED) << id;
+  ShutdownProc();
+}
+
+}  // namespace

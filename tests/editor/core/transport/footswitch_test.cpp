@@ -7,8 +7,10 @@
 #include "core/record/remoterecordview.h"
 #include "core/record/remoteview.h"
 #include "core/transport/transport.h"
+#include "core/views/viewgeometry.h"
 #include "machine/gameport.h"
 #include "editor/view_fixture.h"
+#include "editor/wave_session.h"
 
 #include <vector>
 
@@ -153,6 +155,58 @@ TEST_F(FootSwitchTest, CommandLockStopsPressesButNotTheRecordRemote) {
   nRecRemoteFlag = 1;
   Press(true);
   EXPECT_EQ(RecordCommands, std::vector<WPARAM>{5406});
+}
+
+// Held down through a spell without the BIOS service: once the service answers again the switch
+// counts as pressed anew, since the failure left every state released.
+TEST_F(FootSwitchTest, ABiosFailureWhileHeldMakesTheNextReadingAPress) {
+  OpenFakeRecordWindow();
+  nRecRemoteFlag = 1;
+  Press(true);
+  ASSERT_EQ(RecordCommands.size(), 1u);
+  machine::SetGamePortSupported(false);
+  Idle(60);
+  machine::SetGamePortSupported(true);
+  Idle(60);
+  EXPECT_EQ(RecordCommands, (std::vector<WPARAM>{5406, 5406}));
+}
+
+// With a sound file open and no remote view, a press plays from where the active view points.
+TEST_F(FootSwitchTest, APressPlaysFromTheActiveView) {
+  ASSERT_TRUE(ChooseWaveDevices());
+  OpenWithViews(SineThenSilence(65536, 4096));
+  struct Case {
+    HWND* view;
+    uint32_t start;  // where the play begins
+  };
+  const Case cases[] = {{&hWndFull, 4 * 1000}, {&hWndSoundFile, 4 * 3000}};
+  for (const Case& c : cases) {
+    PlayPos = 4 * 1000;
+    EditCursorPos = 4 * 3000;
+    ActivateView(*c.view);
+    machine::SetGamePortSwitch(1, true);
+    PollGamePortSwitch();
+    EXPECT_EQ(TransportState, TS_PLAYFILE);
+    EXPECT_EQ(FifoPosTable[0], c.start) << "the first slot heard";
+    EXPECT_EQ(PlayPos, c.start) << "the play cursor";
+    StopTransport();
+    machine::SetGamePortSwitch(1, false);
+    Idle(2 * kFootSwitchSettleMs + 20);  // the press and the release each settle
+  }
+}
+
+TEST_F(FootSwitchTest, CommandLockKeepsAPressFromStartingPlay) {
+  ASSERT_TRUE(ChooseWaveDevices());
+  OpenWithViews(SineThenSilence(65536, 4096));
+  ActivateView(hWndFull);
+  nCommandLockFlag = 1;
+  Press(true);
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  Press(false);
+  nCommandLockFlag = 0;
+  Press(true);
+  EXPECT_EQ(TransportState, TS_PLAYFILE) << "unlocked, the same press plays";
+  StopTransport();
 }
 
 TEST_F(FootSwitchTest, RecordRemoteTogglesRecordAndStop) {

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -385,6 +386,8 @@ class SequenceTest : public PlaybackTest {
     SetRegionRecRange(RegionRecord(regions, 1), kRegion1Begin, kRegion1End, 0);
     SetRegionRecRange(RegionRecord(regions, 2), 0, 0, BREAK_FILE);
     SetRegionRecRange(RegionRecord(regions, 3), 4 * 10, 4 * 20, 1);
+    // Named, as every region in use is: a record whose first word is the end mark counts as unused.
+    for (uint16_t r = 0; r < 4; ++r) std::snprintf(reinterpret_cast<char*>(RegionRecord(regions, r)), RegionNameBytes, "R%u", r);
     uint16_t i = 0;
     for (const auto& [region, value] : entries) SetSeqEntry(SeqEntry(seq, i++), region, value);
     SetSeqEntry(SeqEntry(seq, i), MARK_END, 0);
@@ -439,6 +442,28 @@ TEST_P(SequenceTest, StartOnABlankAndStopAtABreakRegion) {
   PlayToTheEnd();
   // Region 3's file is lost and skipped; the Break region ends the play and keeps the selection.
   EXPECT_EQ(Selection(), 3);
+  ExpectPlayed(Slice(data_, kRegion1Begin, kRegion1End));
+}
+
+// Started on a leading blank, the selection moves to the first region at the start itself,
+// before anything is heard.
+TEST_P(SequenceTest, ALeadingBlankMovesTheSelectionAtOnce) {
+  BuildSession({{SEQ_BLANK, 800}, {SEQ_BLANK, 800}, {1, 0}});
+  Select(0);
+  StartPlaySequence();
+  ASSERT_EQ(PcmActiveFlag, 1);
+  EXPECT_EQ(Selection(), 2);
+  StopTransport();
+}
+
+// Started on a Break region, the sequence time begins again after it: only what follows the
+// Break counts.
+TEST_P(SequenceTest, ABreakBeforeTheFirstRegionRestartsTheSequenceTime) {
+  BuildSession({{0, 0}, {2, 0}, {1, 0}});
+  Select(1);
+  StartPlaySequence();
+  PlayToTheEnd();
+  EXPECT_EQ(TimeDisplayPos, kRegion1End - kRegion1Begin) << "the time before the Break still counts";
   ExpectPlayed(Slice(data_, kRegion1Begin, kRegion1End));
 }
 

@@ -16,6 +16,7 @@
 #include "core/transport/transport.h"
 #include "dos.h"
 #include "harness/eventlog.h"
+#include "harness/faults.h"
 #include "harness/idle.h"
 #include "kernel/bytes.h"
 #include "kernel/task.h"
@@ -149,6 +150,31 @@ class RecordTransportTest : public ::testing::Test {
 
   static void RunFor(Nanos span) { RunTransportFor(span); }
 
+  // The main loop for `span`, with `watch` after every idle pass.
+  static void RunWatching(Nanos span, const std::function<void()>& watch) {
+    const Nanos end = vyr::machine::Now() + span;
+    MSG msg{};
+    while (PcmActiveFlag && vyr::machine::Now() < end) {
+      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      } else {
+        ServiceTransport();
+        watch();
+      }
+    }
+  }
+
+  // What a transport that ended by itself has let go of.
+  static void ExpectEndedCleanly() {
+    EXPECT_EQ(TransportState, TS_STOPPED);
+    EXPECT_EQ(PcmActiveFlag, 0);
+    EXPECT_EQ(nRecordingFlag, 0);
+    EXPECT_EQ(hWaveIn, 0);
+    EXPECT_EQ(PtrWorkBuff2, nullptr);
+    EXPECT_EQ(PtrPeakData, nullptr);
+  }
+
   std::vector<uint8_t> FinishedTake() {
     CloseTake();
     return ReadDosFile("TAKE.SND");
@@ -243,6 +269,83 @@ TEST_F(RecordTransportTest, RecMuteRecordsSilence) {
   const std::vector<uint8_t> take = FinishedTake();
   ASSERT_GT(take.size(), 0u);
   EXPECT_EQ(std::count(take.begin(), take.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(take.size()));
+}
+
+TEST_F(RecordTransportTest, RecMuteHoldsTheMetersAtZero) {
+  struct Case {
+    bool muted;
+  };
+  for (const Case& c : {Case{false}, Case{true}}) {
+    ASSERT_EQ(c.muted ? ToggleRecMute() : StartRecord(), 0);
+    ASSERT_EQ(TransportState, TS_RECORD);
+    uint16_t most = 0;
+    RunWatching(kSecond, [&] { most = std::max({most, VuLeftLevel, VuRightLevel}); });
+    StopTransport();
+    if (c.muted) {
+      EXPECT_EQ(most, 0) << "a muted input moved the meters";
+    } else {
+      EXPECT_GT(most, 0) << "the input never reached the meters";
+    }
+  }
+}
+
+// A pass that ends short of an earlier one (the take was relocated back) keeps the longer length.
+TEST_F(RecordTransportTest, RecordLengthNeverShrinks) {
+  struct Case {
+    const char* name;
+    bool pause;
+  };
+  for (const Case& c : {Case{"stop", false}, Case{"pause", true}}) {
+    RecordPos = 0;
+    RecordLength = 50u * 176400;
+    ASSERT_EQ(StartRecord(), 0);
+    RunFor(kSecond / 2);
+    if (c.pause) {
+      ASSERT_EQ(StartRecordReady(), 0);
+    }
+    StopTransport();
+    ASSERT_GT(RecordPos, 0u) << c.name;
+    EXPECT_EQ(RecordLength, 50u * 176400) << c.name;
+    EXPECT_EQ(TakeMarkEnd, RecordPos) << c.name;
+  }
+}
+
+// A short write of the take ends the take by itself; what it holds is the input without a gap
+// or a repeat, up to where the recording stopped.
+TEST_F(RecordTransportTest, AShortTakeWriteEndsTheTakeCleanly) {
+  vyr::harness::PushAnswer("OK");  // a message about the failed write, where there is one
+  ASSERT_EQ(StartRecord(), 0);
+  vyr::harness::ArmFault("file.write", "1");
+  RunFor(3 * kSecond);
+  ExpectEndedCleanly();
+  const uint32_t recorded = RecordPos;
+  EXPECT_LT(recorded, 176400u) << "the recording went on after the failed write";
+  const std::vector<uint8_t> take = FinishedTake();
+  ASSERT_EQ(take.size(), recorded);
+  const std::vector<TakeRun> runs = RunsOf(take);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first, 1u);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
+}
+
+// The same for the peak data, written once per 256 blocks.
+TEST_F(RecordTransportTest, AShortPeakWriteEndsTheTakeCleanly) {
+  vyr::harness::PushAnswer("OK");
+  ASSERT_EQ(StartRecord(), 0);
+  bool armed = false;
+  // Armed once the peak buffer is full: the next write is the peak file's.
+  RunWatching(60 * kSecond, [&] {
+    if (!armed && nRecordingFlag && PeakFlushCountdown == 0) {
+      vyr::harness::ArmFault("file.write", "1");
+      armed = true;
+    }
+  });
+  ASSERT_TRUE(armed);
+  ExpectEndedCleanly();
+  EXPECT_LT(RecordPos, uint32_t{kPeakFlushChunks + 10} * BlockBytes) << "the recording went on after the failed write";
+  const std::vector<uint8_t> take = FinishedTake();
+  EXPECT_EQ(take.size(), RecordPos);
+  ExpectPeaksOf(take, ReadDosFile("TAKE.SPD"));
 }
 
 TEST_F(RecordTransportTest, OverrunWarnsWhenTheEditorStopsDrainingAndRecordingGoesOn) {

@@ -38,6 +38,7 @@ namespace {
 uint32_t gSourcePos = 0, gSourceEnd = 0;
 uint32_t gShown = 0;
 int gFillsAboveThreshold = 0;
+int gMostQueuedAtAFill = -1;
 
 uint16_t ReadPattern(uint8_t* slot) {
   const uint32_t n = std::min<uint32_t>(BlockBytes, gSourceEnd - gSourcePos);
@@ -54,6 +55,7 @@ uint16_t TestTick() {
   const uint16_t head = FifoHead;
   const uint16_t result = PlayTick(ReadPattern, Show);
   if (FifoHead != head && queued + PlayLatencyBlocks + 3 >= FifoBlockCount) ++gFillsAboveThreshold;
+  if (FifoHead != head) gMostQueuedAtAFill = std::max<int>(gMostQueuedAtAFill, queued);
   return result;
 }
 
@@ -95,6 +97,7 @@ class TransportTest : public ::testing::Test {
     ASSERT_TRUE(ChooseWaveDevices());
     vyr::harness::ClearEventLines();
     gFillsAboveThreshold = 0;
+    gMostQueuedAtAFill = -1;
   }
   void TearDown() override { ShutdownProc(); }
 
@@ -139,6 +142,18 @@ TEST_F(TransportTest, StartPreloadsLatencyPlusTwoSlotsAndPlaysEverySampleOnce) {
   EXPECT_LT(audio.size(), bytes + (uint32_t{PlayLatencyBlocks} + 1u) * BlockBytes);
 }
 
+// A source far longer than the ring: the ticks fill it up to the threshold and no further.
+TEST_F(TransportTest, RefillsStopOneSlotBelowTheThreshold) {
+  const uint32_t bytes = 3u * 128 * 16384;
+  TestStart(bytes);
+  ASSERT_EQ(FifoBlockCount, 128);
+  RunWhileActive();
+  EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(gFillsAboveThreshold, 0) << "a slot was read with FifoBlockCount - 19 or more queued";
+  EXPECT_EQ(gMostQueuedAtAFill, FifoBlockCount - PlayLatencyBlocks - 4) << "the ring never filled to the threshold";
+  ExpectPatternThenSilence(Captured(), bytes);
+}
+
 TEST_F(TransportTest, PlayShorterThanOneSlotCountsSilentSlotsAndEndsByItself) {
   const uint32_t bytes = 4000;
   TestStart(bytes);
@@ -147,6 +162,27 @@ TEST_F(TransportTest, PlayShorterThanOneSlotCountsSilentSlotsAndEndsByItself) {
   RunWhileActive();
   EXPECT_EQ(TransportState, TS_STOPPED);
   ExpectPatternThenSilence(Captured(), bytes);
+}
+
+// The ring never holds more of the card's smallest slots than the stamp tables have entries.
+TEST_F(TransportTest, TheRingIsCappedAt2200TimesTheCardBufferWords) {
+  struct Case {
+    uint16_t words;
+    uint32_t size;
+  };
+  const uint16_t saved = PcmBufferWords;
+  for (const Case& c : {Case{512, 2200u * 512}, Case{953, 2200u * 953}, Case{8192, kFifoStartSize}}) {
+    GlobalPageUnlock(hFifoBuff);
+    GlobalUnlock(hFifoBuff);
+    GlobalFree(hFifoBuff);
+    hFifoBuff = 0;
+    PcmBufferWords = c.words;
+    FifoSize = kFifoStartSize;
+    ASSERT_EQ(AllocFifoBuffer(), 0);
+    EXPECT_EQ(FifoSize, c.size) << c.words;
+    EXPECT_LE(FifoSize / (2u * c.words), kFifoStampSlots) << c.words;
+  }
+  PcmBufferWords = saved;
 }
 
 TEST_F(TransportTest, StopWhileStoppedOrWhileATriggerWaitIsArmedChangesNothing) {
