@@ -4,6 +4,7 @@
 #include "core/popups/drawroutines.h"
 #include "core/popups/progresspopup.h"
 #include "core/program/carried.h"
+#include "core/program/standalone.h"
 
 #include <cctype>
 #include <iterator>
@@ -27,12 +28,6 @@ namespace {
 
 constexpr DWORD kLowMemoryLimit = 0x100000;
 constexpr const char* kKeldQualifiers[] = {"All Files  *.*", "Sound File  *.snd"};
-
-void ShowStringId(uint16_t id, UINT icon) {
-  char text[256];
-  LoadString(hInstMain, id, text, sizeof text);
-  MessageBox(0, text, nullptr, MB_OK | icon);
-}
 
 }  // namespace
 
@@ -140,8 +135,7 @@ LRESULT WNDMESSAGEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCLBUTTONDOWN:
-      if (const auto hit = static_cast<LRESULT>(wParam); hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT))
-        return 0;
+      if (IsMoveOrSizeHit(wParam)) return 0;
       break;
     case WM_COMMAND: return 0;
     default: break;
@@ -151,24 +145,7 @@ LRESULT WNDMESSAGEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int) {
   hInstMain = hInstance;
-  if (hPrevInstance) {
-    ShowStringId(KeldInitAlreadyActive, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  nInit = InitializeProc();
-  if (nInit != KeldInitOk) {
-    ShowStringId(nInit, MB_ICONSTOP);
-    ShutdownProc();
-    return 0;
-  }
-  MSG msg{};
-  for (;;) {
-    if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) continue;
-    if (msg.message == WM_QUIT) break;
-    if (msg.message == WM_CHAR && CharFilter(msg.wParam)) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  ShutdownProc();
-  return static_cast<int>(msg.wParam);
+  return RunStandaloneProgram(
+      hPrevInstance, KeldInitAlreadyActive,
+      [] { return nInit = InitializeProc(); }, ShutdownProc, [](const MSG& msg) { return CharFilter(msg.wParam); });
 }

@@ -163,7 +163,7 @@ HFILE CreateLocated(const Located& where, int attributes, UINT& error) {
     error = DOSERR_ACCESS_DENIED;
     return HFILE_ERROR;
   }
-  const mode_t perms = (attributes & ATTR_READONLY) ? 0444 : 0666;
+  const mode_t perms = (attributes & ATTR_READONLY) ? 0444 : IsProgramFileName(where.host) ? 0777 : 0666;
   const int fd = ::open(where.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms);
   if (fd < 0) {
     error = ErrnoToDos(errno);

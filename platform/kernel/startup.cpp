@@ -1,6 +1,7 @@
 #include "kernel/startup.h"
 
 #include "kernel/instance.h"
+#include "kernel/shell.h"
 #include "kernel/task.h"
 #include "machine/config.h"
 
@@ -24,6 +25,7 @@ int RunProgram(int argc, char** argv, WinMainProc winmain) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
+  StartShell();
   constexpr int kShowNormal = 1;
   return winmain(instance, prev, line.data(), kShowNormal);
 }

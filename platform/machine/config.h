@@ -63,6 +63,8 @@ struct MachineConfig {
   std::string midi_out = "none";
   // [joystick]: "sdl" or "none"
   std::string joystick = "sdl";
+  // [shell]: whether the Program Manager peer runs beside the programs that carry it
+  bool progman = true;
   // [harness]
   std::string script;
   std::string log;
