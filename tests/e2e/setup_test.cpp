@@ -112,6 +112,24 @@ TEST(Installer, HostileGroupNamesStayInsideTheDesktopsFolders) {
   }
 }
 
+TEST(Installer, ARelativeDirectoryIsMadeFullAndAnUnreachableOneIsRefused) {
+  Installer relative("setup_relative");
+  // typed without drive or trailing backslash: below the start-up directory C:\DIST
+  RunResult r = relative.Install("answer \"OK\"\nkey end\nkey enter\ntype \"inst\"\nkey enter\ntype \"G\"\nkey enter\n"
+                                 "wait 500\nkey enter\n");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(fs::exists(relative.Dist() / "INST" / "VYR.EXE"));
+  const std::string entry = Bytes(relative.Data() / "applications/vyr-g-telvane.desktop");
+  EXPECT_NE(entry.find("Path=" + fs::canonical(relative.Dist() / "INST").string() + "\n"), std::string::npos) << entry;
+
+  Installer unreachable("setup_noparent");
+  r = unreachable.Install("answer \"OK\"\nanswer \"OK\"\nkey end\nkey enter\ntype \"C:\\\\NONE\\\\VYR\"\nkey enter\n"
+                          "key escape\n");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(Has(r, "messagebox \"Error\" \"Cannot Create Directory!\" -> OK"));
+  EXPECT_FALSE(fs::exists(unreachable.Run().DriveC("NONE")));
+}
+
 TEST(Installer, UpdateOverAnExistingInstallReplacesItsFiles) {
   Installer setup("setup_update");
   ASSERT_EQ(setup.Install(kToGroupPanel + "key enter\nwait 500\nkey enter\n").exit_code, 0);
