@@ -6,6 +6,7 @@
 //   file.write     a write comes back short               disk.full   a write finds the disk full
 //   card.silent    the sound card answers nothing          queue.size  SetMessageQueue refuses
 //   file.readfail  a read fails (the 0xFFFF count)         file.writefail  a write fails likewise
+//   file.rename    a DOS rename is refused
 #pragma once
 
 #include <string>
