@@ -153,6 +153,18 @@ TEST(Installer, AMissingSourceAbortsAndLeavesTheInstalledFileAlone) {
   EXPECT_TRUE(setup.DesktopFiles().empty());
 }
 
+TEST(Installer, AFailedWriteAbortsAndLeavesTheInstalledFileAlone) {
+  Installer setup("setup_writefail");
+  setup.Run().SetMachineExtra("[faults]\nfile.writefail = 2\n");
+  fs::create_directories(setup.Target(""));
+  std::ofstream(setup.Target("VYR.EXE")) << "the build installed before";
+  RunResult r = setup.Install("answer \"OK\"\nanswer \"OK\"\nkey end\nkey enter\nkey enter\n");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(Has(r, "messagebox \"Error\" \"File C:\\\\VYR\\\\VYR.EXE\\nNot Found... Aborting Install!\" -> OK"));
+  EXPECT_EQ(Bytes(setup.Target("VYR.EXE")), "the build installed before");
+  EXPECT_FALSE(fs::exists(setup.Target("VYRSETUP.$$$")));
+}
+
 TEST(Installer, WithoutTheProgramManagerTheNoticeLeadsToTheFinish) {
   Installer setup("setup_noshell");
   setup.Run().SetMachineExtra("[shell]\nprogman = no\n");
