@@ -13,7 +13,8 @@ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CX
   -DCMAKE_C_COMPILER=clang -DVYR_FUZZ=ON >/dev/null
 targets=("$@")
 if (( ${#targets[@]} == 0 )); then
-  targets=(fuzz_soundheader fuzz_peakfile fuzz_preferences fuzz_machinefile fuzz_script fuzz_dospath fuzz_fileinput)
+  targets=(fuzz_soundheader fuzz_peakfile fuzz_preferences fuzz_machinefile fuzz_script fuzz_dospath fuzz_fileinput
+           fuzz_midiparser)
 fi
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 status=0
