@@ -11,8 +11,6 @@ void CreateMixerButtons() {}
 uint16_t CreateMultiTrackWindow() { return 0; }
 void ResetMultiTrackView() {}
 
-std::array<uint16_t, 4> TrackLevel{};
-void BuildGainTables() {}
 
 HFILE HandleEdlFile = 0;
 void SaveEditListFile() {}
@@ -60,7 +58,6 @@ uint32_t MultiTrkPos = 0, MultiTrkCursor = 0, MultiTrkLength = 0, MultiTrkScroll
 uint16_t MultiTrkZoom = 1;
 int16_t TrackAreaX = 0, TrackAreaRight = 0;
 uint16_t StartMultiTrackPlay() { return 1; }
-void CalcActiveTracksLength() {}
 void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
 
@@ -73,7 +70,6 @@ void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}
 
 uint16_t PreloadWaitFlag = 0, nMtPreloadAbortFlag = 0;
-void LockMultiTrackEngine() {}
 void CueMultiTrackPlay() {}
 // Until multitrack play is built its stop is the plain one: the card stopped, the play device
 // released.

@@ -8,6 +8,8 @@
 #include "editing/regions.h"
 #include "editing/sequence.h"
 #include "editing/session.h"
+#include "multitrack/mixengine.h"
+#include "multitrack/trackcue.h"
 #include "win.h"
 
 #include <array>
@@ -19,11 +21,6 @@ extern HDC MultiTrkDC;
 void CreateMixerButtons();
 uint16_t CreateMultiTrackWindow();
 void ResetMultiTrackView();
-
-// Tracks and mixing.
-constexpr uint16_t ZeroDbLevel = 70;
-extern std::array<uint16_t, 4> TrackLevel;
-void BuildGainTables();
 
 // The session.
 extern HFILE HandleEdlFile;
@@ -72,7 +69,6 @@ extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
 extern uint16_t MultiTrkZoom;
 extern int16_t TrackAreaX, TrackAreaRight;
 uint16_t StartMultiTrackPlay();
-void CalcActiveTracksLength();
 void UpdateMultiTrackCursor();
 void RefreshMultiTrackView();
 
@@ -90,7 +86,6 @@ void SetFadersFromCursor();
 // Multitrack play's half of four-track play with sync record, the SMPTE modes and chase locate,
 // the MIDI trigger switch.
 extern uint16_t PreloadWaitFlag, nMtPreloadAbortFlag;
-void LockMultiTrackEngine();
 void CueMultiTrackPlay();
 uint16_t StopMultiTrackPlay();
 void ArmSmpteTriggerPlay();
