@@ -6,11 +6,14 @@
 #include "machine/clock.h"
 #include "machine/config.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace vyr::bench {
 
@@ -33,6 +36,15 @@ inline std::string UseBenchMachine(const std::function<void(machine::MachineConf
   machine::ResetClock(true);
   kernel::RunLibraryStarts();
   return driveC;
+}
+
+inline double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace vyr::bench

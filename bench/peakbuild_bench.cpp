@@ -29,12 +29,11 @@
 
 namespace {
 
+using vyr::bench::Median;
+using vyr::bench::Seconds;
+
 constexpr char kSound[] = "C:\\PEAKBNCH\\BENCH.SND";
 constexpr char kPeak[] = "C:\\PEAKBNCH\\BENCH.SPD";
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 bool WriteSoundFile(uint32_t bytes) {
   HFILE f = _lcreat(kSound, 0);
@@ -59,11 +58,6 @@ double PlainRead(const std::string& path) {
   }
   ::close(fd);
   return Seconds(start);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

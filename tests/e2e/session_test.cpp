@@ -2,6 +2,7 @@
 // keyboard, made regions by name, added to the play sequence with "Add =>>" and played from the
 // first entry, byte for byte into a captured WAV file.
 #include "run_program.h"
+#include "session_script.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,6 @@ std::vector<uint8_t> CountingSoundFile(uint32_t frames) {
   return f;
 }
 
-std::string Keys(const std::string& key, int times) {
-  std::string line = "key";
-  for (int i = 0; i < times; ++i) line += " " + key;
-  return line + "\n";
-}
-
 constexpr size_t kWaveOutDeviceOffset = 42;
 constexpr size_t kRateCodeOffset = 46;
 
@@ -62,24 +57,7 @@ TEST(Session, TwoRegionsAddedToTheSequencePlayBackToBack) {
   WriteBytes(run.DriveC("TAKE.SND"), file);
   const std::string capture = run.Folder() + "/played.wav";
   run.SetMachineExtra("[audio]\nout = file:" + capture + "\n");
-  // Zoomed in full, each arrow press moves the edit cursor one frame from the file's start.
-  // Verse is frames 40 to 240, Chorus frames 300 to 420.
-  const std::string script = "menu \"File\" \"Open SoundFile\"\n"
-                             "type \"take\"\n"
-                             "key enter\n"
-                             "menu \"Window\" \"SoundFile Window\"\n"
-                             "button \"In Full\"\n" +
-                             Keys("right", 40) + "key b\n" + Keys("right", 200) + "key e\n" +
-                             "menu \"Regions\" \"Create New Region\"\n"
-                             "type \"Verse\"\n"
-                             "key enter\n"
-                             "button \"Add =>>\"\n"
-                             "menu \"Window\" \"SoundFile Window\"\n" +
-                             Keys("right", 60) + "key b\n" + Keys("right", 120) + "key e\n" +
-                             "menu \"Regions\" \"Create New Region\"\n"
-                             "type \"Chorus\"\n"
-                             "key enter\n"
-                             "button \"Add =>>\"\n"
+  const std::string script = VerseAndChorusScript() +
                              "key home\n"
                              "key space\n"
                              "wait 3000\n"

@@ -11,8 +11,6 @@ void CreateMixerButtons() {}
 uint16_t CreateMultiTrackWindow() { return 0; }
 void ResetMultiTrackView() {}
 
-std::array<uint16_t, 4> TrackLevel{};
-void BuildGainTables() {}
 
 HFILE HandleEdlFile = 0;
 void SaveEditListFile() {}
@@ -39,7 +37,6 @@ uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteR
 uint32_t SmptePendingStart = 0;
 void CheckSmpteTrigger() {}
 void StopGenerator() {}
-uint16_t ServiceMultiTrackPlay() { return 0; }
 
 uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
 void EditSmpteStartOffset() {}
@@ -54,8 +51,6 @@ uint32_t MultiTrkRegionOffset = 0;
 uint32_t MultiTrkPos = 0, MultiTrkCursor = 0, MultiTrkLength = 0, MultiTrkScrollPos = 0;
 uint16_t MultiTrkZoom = 1;
 int16_t TrackAreaX = 0, TrackAreaRight = 0;
-uint16_t StartMultiTrackPlay() { return 1; }
-void CalcActiveTracksLength() {}
 void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
 
@@ -67,19 +62,6 @@ HWND hWndMidiAssign = 0;
 void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}
 
-uint16_t PreloadWaitFlag = 0, nMtPreloadAbortFlag = 0;
-void LockMultiTrackEngine() {}
-void CueMultiTrackPlay() {}
-// Until multitrack play is built its stop is the plain one: the card stopped, the play device
-// released.
-uint16_t StopMultiTrackPlay() {
-  if (!LeaveTransportState(TS_MULTITRACK)) return 0;
-  ReleaseTransportCard(TS_MULTITRACK);
-  for (const int id : {kRecReadyButton, kRecRecordButton, kRecMuteButton, kRecPlayButton}) EnableRecordButton(id, true);
-  if (!nSyncRecordOffFlag) EnableRecordButton(kRecSyncButton, true);
-  if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
-  return 0;
-}
 void ArmSmpteTriggerPlay() {}
 void ArmSmpteTriggerRecord() {}
 uint32_t LocateChase(uint32_t) { return 0; }

@@ -10,6 +10,9 @@
 #include "editing/sequence.h"
 #include "editing/session.h"
 #include "editing/undo.h"
+#include "multitrack/mixengine.h"
+#include "multitrack/multitrackplay.h"
+#include "multitrack/trackcue.h"
 #include "win.h"
 
 #include <array>
@@ -21,11 +24,6 @@ extern HDC MultiTrkDC;
 void CreateMixerButtons();
 uint16_t CreateMultiTrackWindow();
 void ResetMultiTrackView();
-
-// Tracks and mixing.
-constexpr uint16_t ZeroDbLevel = 70;
-extern std::array<uint16_t, 4> TrackLevel;
-void BuildGainTables();
 
 // The session.
 extern HFILE HandleEdlFile;
@@ -51,7 +49,6 @@ extern uint16_t SmpteTriggerFlag, SmpteChaseFlag, SmpteGenerateFlag, SmpteRunnin
 extern uint32_t SmptePendingStart;
 void CheckSmpteTrigger();
 void StopGenerator();
-uint16_t ServiceMultiTrackPlay();
 
 // SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
 extern uint16_t SmpteDisplayFlag, SmpteSyncFlag;
@@ -70,8 +67,6 @@ extern uint32_t MultiTrkRegionOffset;
 extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
 extern uint16_t MultiTrkZoom;
 extern int16_t TrackAreaX, TrackAreaRight;
-uint16_t StartMultiTrackPlay();
-void CalcActiveTracksLength();
 void UpdateMultiTrackCursor();
 void RefreshMultiTrackView();
 
@@ -86,12 +81,7 @@ extern HWND hWndMidiAssign;
 void ShowMidiAssignRegion();
 void SetFadersFromCursor();
 
-// Multitrack play's half of four-track play with sync record, the SMPTE modes and chase locate,
-// the MIDI trigger switch.
-extern uint16_t PreloadWaitFlag, nMtPreloadAbortFlag;
-void LockMultiTrackEngine();
-void CueMultiTrackPlay();
-uint16_t StopMultiTrackPlay();
+// The SMPTE trigger arming, modes and chase locate.
 void ArmSmpteTriggerPlay();
 void ArmSmpteTriggerRecord();
 uint32_t LocateChase(uint32_t position);

@@ -200,33 +200,6 @@ void StartCardNow() {
   nCommandLockFlag = 0;
 }
 
-// The message popup of a preload that waits for the user: any key goes on (0), a right mouse
-// button press cancels (1).
-uint16_t WaitForPreloadKey() {
-  lstrcpy(szMessageTitle, "MultiTrack Preload");
-  lstrcpy(szMessageText, kPreloadCompleteText);
-  MessageLength = static_cast<uint16_t>(lstrlen(szMessageText));
-  CreateMessageWindow(kPreloadPopupWidth, kPreloadPopupHeight);
-  // Only the answers are taken from the queue; everything else waits behind the popup.
-  uint16_t result = 0;
-  MSG msg;
-  for (;;) {
-    if (PeekMessage(&msg, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) break;
-    if (PeekMessage(&msg, 0, WM_RBUTTONDOWN, WM_RBUTTONDOWN, PM_REMOVE) ||
-        PeekMessage(&msg, 0, WM_NCRBUTTONDOWN, WM_NCRBUTTONDOWN, PM_REMOVE)) {
-      result = 1;
-      break;
-    }
-    // The session is ending: the start is cancelled and the quit stays for the main loop.
-    if (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
-      result = 1;
-      break;
-    }
-  }
-  DestroyMessageWindow();
-  return result;
-}
-
 }  // namespace
 
 uint16_t StartRecord() {
@@ -449,6 +422,9 @@ uint16_t StartMultiTrackSyncRecord() {
   SequencePos = TimeDisplayPos = MultiTrkCursor;
   ShowCurrentTime();
   UpdateMultiTrackCursor();
+  // The faders and the cursor go back at the stop as after a plain multitrack play.
+  SavedTrackLevel = TrackLevel;
+  MultiTrkPos = MultiTrkPlayStart = MultiTrkCursor;
   LockMultiTrackEngine();
   // The record side: the second half of the ring, from the take's position on.
   PrepareRecordPass(PlayBlockWords);
@@ -456,18 +432,11 @@ uint16_t StartMultiTrackSyncRecord() {
   CardUnmutePlayOutput();
   ShowRecordActive();
   DrawRecordTimes();
-  nMtPreloadAbortFlag = 0;
-  CueMultiTrackPlay();
-  if (SmpteTriggerRequest) {
-    ArmSmpteTriggerPlay();
-    return 0;
-  }
-  if (PreloadWaitFlag) {
-    PreloadWaitFlag = 0;
-    if (WaitForPreloadKey()) {
-      StopMultiTrackSyncRecord();
-      return 1;
-    }
+  const uint16_t held = CueAndHoldMultiTrack();
+  if (held == kCueArmed) return 0;
+  if (held == kCueCancelled) {
+    StopMultiTrackSyncRecord();
+    return 1;
   }
   StartCardNow();
   return 0;

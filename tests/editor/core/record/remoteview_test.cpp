@@ -7,6 +7,7 @@
 #include "harness/testapi.h"
 #include "user/input.h"
 #include "editor/view_fixture.h"
+#include "editor/multitrack/blank_track.h"
 
 namespace vyr::viewtest {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(RemoteViewTest, FastForwardStopsAtTheEndAndCentresIt) {
   MultiTrkZoom = 1000;  // 400 columns: a span of 400,000 bytes
   for (const Case& c : cases) {
     MultiTrkPos = 0;
-    MultiTrkLength = c.length;
+    vyr::tracktest::PutBlankTrack(c.length);
     Hold(70, 80, 1000);
     EXPECT_EQ(MultiTrkPos, c.length);
     EXPECT_EQ(MultiTrkCursor, c.length);

@@ -28,6 +28,7 @@
 #include "machine/clock.h"
 #include "machine/config.h"
 #include "vyrisr.h"
+#include "editor/multitrack/blank_track.h"
 #include "win.h"
 #include "editor/caption_fit.h"
 #include "editor/pattern_wav.h"
@@ -410,7 +411,7 @@ TEST_F(RecordTransportTest, NoStartWithoutATake) {
 }
 
 TEST_F(RecordTransportTest, NothingToPlayRefusesSyncRecord) {
-  MultiTrkLength = 0;
+  vyr::tracktest::PutBlankTrack(0);
   SmpteTriggerRequest = 1;
   EXPECT_EQ(StartMultiTrackSyncRecord(), 1);
   EXPECT_EQ(TransportState, TS_STOPPED);
@@ -422,7 +423,7 @@ TEST_F(RecordTransportTest, NothingToPlayRefusesSyncRecord) {
 
 TEST_F(RecordTransportTest, SyncRecordFromRecReadyRecordsTheTakeInTheSecondHalfOfTheRing) {
   if (HalfDuplexFlag) GTEST_SKIP() << "the device pair cannot play and record together";
-  MultiTrkLength = 44100 * 4 * 10;
+  vyr::tracktest::PutBlankTrack(44100 * 4 * 10);
   MultiTrkCursor = 4096;
   nSyncRecCursorFlag = 1;
   SyncRecCursorPos = 4096;
@@ -468,7 +469,7 @@ TEST_F(RecordTransportTest, PreloadQuestionGoesOnWithAKeyAndCancelsWithTheRightB
     // What the devices posted meanwhile goes first, as the main loop would have taken it.
     MSG pending;
     while (PeekMessage(&pending, 0, 0, 0, PM_REMOVE)) DispatchMessage(&pending);
-    MultiTrkLength = 44100 * 4;
+    vyr::tracktest::PutBlankTrack(44100 * 4);
     PreloadWaitFlag = 1;
     // A click of the left button is not an answer.
     PostMessage(hWndMain, WM_LBUTTONDOWN, 0, 0);
