@@ -2,6 +2,7 @@
 
 #include "devices/midismptecard.h"
 #include "devices/soundcards.h"
+#include "devices/tapemachine.h"
 #include "kernel/instance.h"
 #include "kernel/task.h"
 #include "machine/config.h"
@@ -38,6 +39,7 @@ void RunLibraryStarts() {
 int RunProgram(int argc, char** argv, WinMainProc winmain) {
   machine::Config();
   devices::InstallConfiguredMidiCard();
+  devices::InstallConfiguredTapeMachine();
   devices::InstallConfiguredSoundCard();
   std::error_code ec;
   std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
