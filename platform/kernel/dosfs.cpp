@@ -300,6 +300,12 @@ UINT DeleteFile(std::string_view path) {
   return fs::remove(host.path, ec) ? 0 : 5;
 }
 
+bool IsProgramFileName(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string ext = Upper(name.substr(name.size() - 4));
+  return ext == ".EXE" || ext == ".COM";
+}
+
 UINT RenameFile(std::string_view from, std::string_view to) {
   UINT error = 0;
   auto src = FullDosPath(from, error);
@@ -314,7 +320,17 @@ UINT RenameFile(std::string_view from, std::string_view to) {
   if (b.exists) return 5;
   std::error_code ec;
   fs::rename(a.path, b.path, ec);
-  return ec ? 5 : 0;
+  if (ec) return 5;
+  if (IsProgramFileName(b.path)) {
+    // whoever may read the program may run it
+    const fs::perms p = fs::status(b.path, ec).permissions();
+    fs::perms run = fs::perms::none;
+    if ((p & fs::perms::owner_read) != fs::perms::none) run |= fs::perms::owner_exec;
+    if ((p & fs::perms::group_read) != fs::perms::none) run |= fs::perms::group_exec;
+    if ((p & fs::perms::others_read) != fs::perms::none) run |= fs::perms::others_exec;
+    fs::permissions(b.path, run, fs::perm_options::add, ec);
+  }
+  return 0;
 }
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {

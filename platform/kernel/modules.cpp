@@ -149,6 +149,13 @@ std::string ProgramName() {
 
 HINSTANCE ModuleBeingLoaded() { return Task().loading; }
 
+HINSTANCE AddPeerModule(const std::string& name) {
+  EnsureProgram();
+  const HINSTANCE h = NewHandle();
+  Task().modules[h] = Module{Upper(name), ProgramHostPath(), nullptr, 1, false};
+  return h;
+}
+
 LoadingModuleScope::LoadingModuleScope(HINSTANCE module) : saved_(Task().loading) {
   Task().loading = module;
 }

@@ -4,6 +4,7 @@
 #include "devices/soundcards.h"
 #include "devices/tapemachine.h"
 #include "kernel/instance.h"
+#include "kernel/shell.h"
 #include "kernel/task.h"
 #include "machine/config.h"
 
@@ -55,6 +56,7 @@ int RunProgram(int argc, char** argv, WinMainProc winmain) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
+  StartShell();
   constexpr int kShowNormal = 1;
   return winmain(instance, prev, line.data(), kShowNormal);
 }

@@ -231,6 +231,8 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
     if (key == "roll") return yesno(c.tape_roll);
   } else if (section == "joystick") {
     if (key == "backend") return choose({"sdl", "none"}, [&](int i) { c.joystick = i ? "none" : "sdl"; });
+  } else if (section == "shell") {
+    if (key == "progman") return yesno(c.progman);
   } else if (section == "harness") {
     if (key == "script") {
       c.script = ExpandHome(v);
@@ -295,7 +297,8 @@ std::string DefaultMachineFileText() {
          "[audio]\nout = sdl\nin = sdl\n\n"
          "[card]\ntype = none\n\n"
          "[midi]\ncard = yes\nport = 0x330\nirq = 9\nin = none\nout = none\n\n"
-         "[joystick]\nbackend = sdl\n";
+         "[joystick]\nbackend = sdl\n\n"
+         "[shell]\nprogman = yes\n";
 }
 
 bool ParseMachineFile(const std::string& text, const std::string& file_name, MachineConfig& out,

@@ -48,6 +48,8 @@ class CardRun {
     WritePatternWav(Input(), kRecordRate);
     run_.SetMachineExtra("[card]\ntype = " + std::string(build.card) + "\n" + jumpers + "[audio]\nout = file:" +
                          Capture() + "\nin = file:" + Input() + "\n");
+    // The machine refuses an input it cannot read: a short one stands until a test records.
+    WritePatternWav(Input(), 1);
   }
   RunResult Run(const std::string& script, int seconds = 60) { return run_.Run(build_.program, script, seconds); }
   std::string DriveC(const std::string& relative) const { return run_.DriveC(relative); }
