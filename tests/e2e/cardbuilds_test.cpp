@@ -44,8 +44,6 @@ class CardRun {
       SetLe16(prefs, kRateCodeOffset, rate_code);
       WriteBytes(run_.DriveC("VYR.PRF"), prefs);
     }
-    // The machine file names an input that must exist; a record test writes its own over it.
-    WritePatternWav(Input(), kRecordRate);
     run_.SetMachineExtra("[card]\ntype = " + std::string(build.card) + "\n" + jumpers + "[audio]\nout = file:" +
                          Capture() + "\nin = file:" + Input() + "\n");
     // The machine refuses an input it cannot read: a short one stands until a test records.
