@@ -23,7 +23,19 @@ uint8_t* NextBlock(uint8_t* p) { return p != nullptr ? p + Isr.IsrBlockBytes : p
 
 }  // namespace
 
+bool RecordSideFull() {
+  uint16_t next = static_cast<uint16_t>(Isr.IsrRecHead.load(std::memory_order_relaxed) + 1);
+  if (next >= Isr.IsrBlockCount) next = 0;
+  return next == Isr.IsrRecTail.load(std::memory_order_acquire);
+}
+
+void CountRecordOverrun() { Isr.IsrRecStopCount.fetch_add(1, std::memory_order_acq_rel); }
+
 void StoreRecordBlock(const uint8_t* source, bool noteLast) {
+  if (RecordSideFull()) {
+    CountRecordOverrun();
+    return;
+  }
   uint8_t* block = Isr.lpIsrRecPtr;
   CopyBlock(block, source);
   if (noteLast) Isr.lpIsrLastRecBlock.store(block, std::memory_order_release);

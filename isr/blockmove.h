@@ -8,7 +8,15 @@ namespace vyr::isr {
 
 // Record step: stores the card's block at the record head and advances it, wrapping to the
 // start of the record side. `noteLast` keeps the block's address for ISRGETLASTRECBUFFADDR.
+// A full side is never lapped: the block is dropped and counted as an overrun.
 void StoreRecordBlock(const uint8_t* source, bool noteLast = true);
+
+// True when the record side has no room for another block: the next head would be the editor's
+// tail, and the whole side would count as empty.
+bool RecordSideFull();
+// One block the card delivered while the side was full: IsrRecStopCount counts it, for the
+// editor's overrun warning.
+void CountRecordOverrun();
 
 // Play step: the next queued block into dest with the underrun and played counts kept, or
 // silence and one more underrun when the play side is empty.

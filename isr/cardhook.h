@@ -25,6 +25,13 @@ std::optional<CardBlocks> CardServiceInterrupt();
 // IsrBufferFlag at a transport start (ISRSETMODE).
 uint16_t CardStartBufferFlag();
 
+// The editor has taken a record slot (ISRSETBUFFERRECTAIL), and a new transport's mode is set
+// (ISRSETMODE). The wave-driver build hands a header that found the ring full its slot in the
+// first and forgets such headers in the second; the other cards have nothing to do (weak
+// empty defaults).
+void CardRecordSlotFreed();
+void CardModeSet();
+
 // After an interrupt that was not serviced has gone on to the previous handler. Most cards have
 // nothing to do, so the common part gives an empty default (a weak definition).
 void CardAfterPassOn();

@@ -1,5 +1,6 @@
 // The exports through which the editor reads and publishes the ring's heads and tails and
 // reads the interrupt side's counters.
+#include "cardhook.h"
 #include "isrdata.h"
 #include "vyrisr.h"
 
@@ -50,6 +51,7 @@ ISRAPI void ISRSETBUFFERRECHEAD(WORD Index) {
 ISRAPI void ISRSETBUFFERRECTAIL(WORD Index) {
   VYR_PREEMPT();
   Isr.IsrRecTail.store(Index, std::memory_order_release);
+  CardRecordSlotFreed();
 }
 
 ISRAPI WORD ISRCHECKSTOPPLAYFLAG() {
@@ -57,6 +59,8 @@ ISRAPI WORD ISRCHECKSTOPPLAYFLAG() {
   return Isr.IsrUnderrunCount.load(std::memory_order_acquire);
 }
 
+// The record side's overruns since the mode was set: blocks the card delivered while the side
+// was full, dropped rather than written over blocks the editor had not taken.
 ISRAPI WORD ISRCHECKSTOPRECFLAG() {
   VYR_PREEMPT();
   return Isr.IsrRecStopCount.load(std::memory_order_acquire);

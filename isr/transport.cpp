@@ -15,6 +15,8 @@ uint8_t* FarPtr(LPVOID p) { return static_cast<uint8_t*>(p); }
 }  // namespace
 
 __attribute__((weak)) bool CardPrimesFromRing() { return true; }
+__attribute__((weak)) void CardRecordSlotFreed() {}
+__attribute__((weak)) void CardModeSet() {}
 
 }  // namespace vyr::isr
 
@@ -29,6 +31,7 @@ ISRAPI void ISRINITFIFOPTR(LPVOID lpFifoStart, LPVOID lpFifoMiddle) {
 // Called while IsrPcmActive is 0, so the interrupt side does not run meanwhile.
 ISRAPI void ISRSETMODE(WORD Mode, WORD BlockBytes, WORD BlockCount) {
   VYR_PREEMPT();
+  CardModeSet();
   Isr.IsrModeFlags = Mode;
   Isr.IsrBlockBytes = BlockBytes;
   Isr.IsrBlockCount = BlockCount;

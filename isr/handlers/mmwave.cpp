@@ -2,12 +2,15 @@
 // report to the editor's main window, which hands every returned header to ISRDRIVERCALLBACK.
 // The service points the header straight at the next ring slot and gives it back to the driver,
 // so no audio is copied.
+#include "blockmove.h"
 #include "cardhook.h"
 #include "isrdata.h"
 #include "vyrisr.h"
 
 #include "machine/clock.h"
 #include "mmsystem.h"
+
+#include <array>
 
 namespace vyr::isr {
 namespace {
@@ -16,6 +19,31 @@ namespace {
 constexpr DWORD kStarved = 1;
 
 uint8_t* NextRingSlot(uint8_t* p) { return p + Isr.IsrBlockBytes; }
+
+// Record headers that came back while the ring was full, waiting for the editor to take a slot.
+struct WAITINGHEADER {
+  HWAVEIN device;
+  WAVEHDR* header;
+};
+constexpr size_t kMaxWaiting = 32;
+std::array<WAITINGHEADER, kMaxWaiting> waiting{};
+size_t waitingCount = 0;
+
+// Gives the driver the header on the slot at the record head, and advances the head.
+void HandOutRecordHeader(HWAVEIN device, WAVEHDR* h) {
+  h->lpData = reinterpret_cast<LPSTR>(Isr.lpIsrRecPtr);
+  if (waveInAddBuffer(device, h, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+    h->dwUser = kStarved;
+    return;
+  }
+  Isr.lpIsrRecPtr = NextRingSlot(Isr.lpIsrRecPtr);
+  uint16_t head = static_cast<uint16_t>(Isr.IsrRecHead.load(std::memory_order_relaxed) + 1);
+  if (head >= Isr.IsrBlockCount) {
+    head = 0;
+    Isr.lpIsrRecPtr = Isr.lpIsrRecFifo;
+  }
+  Isr.IsrRecHead.store(head, std::memory_order_release);
+}
 
 void PlayHeaderDone(HWAVEOUT device, WAVEHDR* h) {
   if (Isr.IsrPcmActive.load(std::memory_order_acquire) == 0) {
@@ -51,24 +79,30 @@ void RecordHeaderDone(HWAVEIN device, WAVEHDR* h) {
     return;
   }
   if (Isr.IsrRecordOn == 0) return;
-  Isr.IsrRecStopCount.store(0, std::memory_order_release);
   Isr.IsrRecordedCount.fetch_add(1, std::memory_order_acq_rel);
   Isr.lpIsrLastRecBlock.store(reinterpret_cast<uint8_t*>(h->lpData), std::memory_order_release);
-  h->lpData = reinterpret_cast<LPSTR>(Isr.lpIsrRecPtr);
-  if (waveInAddBuffer(device, h, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
-    h->dwUser = kStarved;
+  // The slot at the head is the oldest the editor has not taken: the driver must not record
+  // into it. The header waits (the input is lost meanwhile, and counted) until a slot is free.
+  if (RecordSideFull()) {
+    CountRecordOverrun();
+    if (waitingCount < kMaxWaiting) waiting[waitingCount++] = {device, h};
     return;
   }
-  Isr.lpIsrRecPtr = NextRingSlot(Isr.lpIsrRecPtr);
-  uint16_t head = static_cast<uint16_t>(Isr.IsrRecHead.load(std::memory_order_relaxed) + 1);
-  if (head >= Isr.IsrBlockCount) {
-    head = 0;
-    Isr.lpIsrRecPtr = Isr.lpIsrRecFifo;
-  }
-  Isr.IsrRecHead.store(head, std::memory_order_release);
+  HandOutRecordHeader(device, h);
 }
 
 }  // namespace
+
+void CardRecordSlotFreed() {
+  if (waitingCount == 0) return;
+  if (Isr.IsrPcmActive.load(std::memory_order_acquire) == 0 || Isr.IsrRecordOn == 0 || RecordSideFull()) return;
+  const WAITINGHEADER w = waiting[0];
+  for (size_t i = 1; i < waitingCount; ++i) waiting[i - 1] = waiting[i];
+  --waitingCount;
+  HandOutRecordHeader(w.device, w.header);
+}
+
+void CardModeSet() { waitingCount = 0; }
 
 // No card interrupt reaches this build's handler; it only returns.
 std::optional<CardBlocks> CardServiceInterrupt() { return std::nullopt; }

@@ -168,14 +168,39 @@ TEST_F(IsrInterruptTest, RecordHeadWrapsToTheStartOfTheRecordSide) {
       Fill(cardRec, kBlock, static_cast<uint16_t>(0x100 + i));
       CardInterrupt();
       filled.push_back(static_cast<uint8_t*>(ISRGETLASTRECBUFFADDR()));
+      ISRSETBUFFERRECTAIL(ISRGETBUFFERRECHEAD());  // the editor takes each block
     }
     EXPECT_EQ(filled, (std::vector<uint8_t*>{side, side + kBlock, side + 2 * kBlock, side}));
     EXPECT_EQ(ISRGETBUFFERRECHEAD(), 1);
-    EXPECT_EQ(PatternOf(side, kBlock), 0x103) << "the fourth block overwrote the first";
+    EXPECT_EQ(PatternOf(side, kBlock), 0x103) << "the fourth block went where the taken first was";
     EXPECT_EQ(PatternOf(side + kBlock, kBlock), 0x101);
     EXPECT_EQ(ISRGETRECSTATUS(), kSlots + 1);
     EXPECT_EQ(ISRCHECKSTOPRECFLAG(), 0) << "the library never raises the record stop count";
   }
+}
+
+// A record side the editor has stopped taking from is never lapped: a block that finds it full
+// is dropped and counted, and recording goes on once the editor takes a block again.
+TEST_F(IsrInterruptTest, FullRecordSideDropsTheBlockAndCountsTheOverrun) {
+  constexpr uint16_t kSlots = 3;
+  Start(ISRMODE_RECORD, kBlock, kSlots);
+  for (uint16_t i = 0; i < 4; ++i) {
+    Fill(cardRec, kBlock, static_cast<uint16_t>(0x100 + i));
+    CardInterrupt();
+  }
+  EXPECT_EQ(ISRGETBUFFERRECHEAD(), 2) << "two of the three slots hold blocks; a third would empty the side";
+  EXPECT_EQ(ISRCHECKSTOPRECFLAG(), 2);
+  EXPECT_EQ(ISRGETRECSTATUS(), 2);
+  EXPECT_EQ(PatternOf(ring, kBlock), 0x100) << "the oldest block is still there";
+  EXPECT_EQ(PatternOf(ring + kBlock, kBlock), 0x101);
+  ISRSETBUFFERRECTAIL(1);
+  Fill(cardRec, kBlock, 0x200);
+  CardInterrupt();
+  EXPECT_EQ(ISRGETBUFFERRECHEAD(), 0);
+  EXPECT_EQ(PatternOf(ring + 2 * kBlock, kBlock), 0x200);
+  EXPECT_EQ(ISRCHECKSTOPRECFLAG(), 2);
+  ISRSETMODE(ISRMODE_RECORD, kBlock, kSlots);
+  EXPECT_EQ(ISRCHECKSTOPRECFLAG(), 0) << "a new transport starts counting again";
 }
 
 TEST_F(IsrInterruptTest, BlockEndingAtA64KBoundaryIsFollowedByTheNextSegment) {

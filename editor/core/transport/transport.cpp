@@ -35,6 +35,8 @@ uint16_t FifoRecTail = 0;
 uint8_t* PtrFifoRec = nullptr;
 uint8_t* PtrFifoRecStart = nullptr;
 uint16_t RecQueuedBlocks = 0;
+// The interrupt side's overrun count as the record tick last read it.
+static uint16_t RecOverrunsSeen = 0;
 
 uint16_t TransportState = TS_STOPPED;
 TRANSPORTPROC lpfnTransportTick = nullptr;
@@ -197,6 +199,7 @@ void EnterTransportState(uint16_t state, TRANSPORTPROC tick) {
   RecordModeFlag = (mode & ISR_RECORD) ? 2 : 0;
   IsrMode = static_cast<uint16_t>(PlayModeFlag | RecordModeFlag);
   ISRSETMODE(IsrMode, BlockBytes, FifoBlockCount);
+  RecOverrunsSeen = 0;
   if (state != TS_MULTITRACK) lpfnTransportTick = tick;
 }
 
@@ -295,7 +298,11 @@ uint8_t* NextRecordSlot(void (*overrun)()) {
   const uint16_t head = ISRGETBUFFERRECHEAD();
   FifoRecTail = ISRGETBUFFERRECTAIL();
   RecQueuedBlocks = SlotsBetween(FifoRecTail, head);
-  if (uint32_t{RecQueuedBlocks} + RecLatencyBlocks + 1 >= FifoBlockCount && overrun) overrun();
+  // The interrupt side counts the blocks it had to drop because the ring was full.
+  const uint16_t dropped = ISRCHECKSTOPRECFLAG();
+  const bool lost = dropped != RecOverrunsSeen;
+  RecOverrunsSeen = dropped;
+  if ((lost || uint32_t{RecQueuedBlocks} + RecLatencyBlocks + 1 >= FifoBlockCount) && overrun) overrun();
   if (RecQueuedBlocks <= RecLatencyBlocks + 2) return nullptr;
   return PtrFifoRec;
 }

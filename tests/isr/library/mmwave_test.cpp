@@ -123,6 +123,27 @@ TEST_F(WaveHeaderService, InactiveLibraryMarksAndAPlaySideThatIsOffLeavesTheHead
   EXPECT_EQ(ISRCHECKSTOPPLAYFLAG(), 0);
 }
 
+// A header that comes back while the ring is full does not record over the oldest block the
+// editor has not taken: it waits, the overrun is counted, and it gets the slot the editor frees.
+TEST_F(WaveHeaderService, RecordHeaderWaitsWhileTheRingIsFull) {
+  ISRSETMODE(ISRMODE_RECORD, kBlock, 3);
+  ISRSETPCMACTIVEFLAG();
+  WAVEHDR* h[3] = {&Header(spare_.data()), &Header(spare_.data()), &Header(spare_.data())};
+  for (WAVEHDR* x : h) waveInPrepareHeader(in_, x, sizeof *x);
+  ISRDRIVERCALLBACK(in_, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(h[0]), 0);
+  ISRDRIVERCALLBACK(in_, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(h[1]), 0);
+  EXPECT_EQ(ISRGETBUFFERRECHEAD(), 2);
+  ISRDRIVERCALLBACK(in_, MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(h[2]), 0);
+  EXPECT_EQ(ISRGETBUFFERRECHEAD(), 2) << "slot 2 would make the ring look empty";
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(h[2]->lpData), spare_.data()) << "not handed a slot";
+  EXPECT_EQ(h[2]->dwFlags & WHDR_INQUEUE, 0u);
+  EXPECT_EQ(ISRCHECKSTOPRECFLAG(), 1);
+  ISRSETBUFFERRECTAIL(1);
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(h[2]->lpData), Slot(2));
+  EXPECT_NE(h[2]->dwFlags & WHDR_INQUEUE, 0u);
+  EXPECT_EQ(ISRGETBUFFERRECHEAD(), 0);
+}
+
 TEST_F(WaveHeaderService, RecordedHeaderIsReportedAndGoesToTheNextRecordSlot) {
   ISRSETMODE(ISRMODE_RECORD, kBlock, 4);
   ISRSETPCMACTIVEFLAG();
