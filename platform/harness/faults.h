@@ -10,8 +10,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vyr::harness {
+
+// Every name a check uses, so that the machine file can refuse a misspelled one; a new fault's
+// name goes here (a test holds the list to the names the sources check).
+inline constexpr std::string_view kFaultNames[] = {
+    "alloc.global", "alloc.dos", "alloc.selector", "file.read", "file.write", "file.rename", "disk.full", "card.silent",
+    "queue.size",
+};
+bool IsFaultName(std::string_view name);
+// "always", "never", "N" or "N+" with N a number from 1 on.
+bool IsFaultSpec(std::string_view spec);
 
 void ArmFault(const std::string& name, const std::string& spec);
 void ClearFaults();

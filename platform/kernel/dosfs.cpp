@@ -196,9 +196,26 @@ std::optional<DosPath> FullDosPath(std::string_view path, UINT& error) {
   return out;
 }
 
+namespace {
+
+// True when `host`, with every symbolic link in it followed, lies in the drive folder `root`
+// (or is that folder). A link that leads out of its drive makes no path of that drive.
+bool InsideDriveFolder(const fs::path& host, const fs::path& root) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  const fs::path base = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  const fs::path rel = real.lexically_relative(base);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
 HostPath ResolveHost(const DosPath& path) {
   HostPath out;
-  fs::path host = DriveFolder(path.drive);
+  const fs::path root = DriveFolder(path.drive);
+  fs::path host = root;
   bool found_all = !host.empty();
   for (size_t i = 0; i < path.elements.size(); ++i) {
     const std::string& element = path.elements[i];
@@ -214,6 +231,7 @@ HostPath ResolveHost(const DosPath& path) {
   if (path.elements.empty()) out.parent_exists = found_all;
   out.path = host.string();
   out.exists = found_all;
+  if (!root.empty() && !InsideDriveFolder(host, root)) out.exists = out.parent_exists = false;
   return out;
 }
 

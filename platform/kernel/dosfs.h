@@ -47,7 +47,8 @@ bool IsProgramFileName(std::string_view name);
 // True for a name DOS accepts: 1 to 8 characters, optionally a dot and up to 3 more.
 bool IsValidDosName(std::string_view name);
 
-// Where a DOS path is on the host. `exists` tells whether every element was found.
+// Where a DOS path is on the host. `exists` tells whether every element was found. A path that a
+// symbolic link leads out of its drive's folder is found nowhere, not even its parent.
 struct HostPath {
   std::string path;
   bool exists = false;
