@@ -18,7 +18,7 @@ namespace vyr::harness {
 // name goes here (a test holds the list to the names the sources check).
 inline constexpr std::string_view kFaultNames[] = {
     "alloc.global", "alloc.dos", "alloc.selector", "file.read", "file.write", "file.rename", "disk.full", "card.silent",
-    "queue.size",
+    "queue.size", "file.readfail", "file.writefail",
 };
 bool IsFaultName(std::string_view name);
 // "always", "never", "N" or "N+" with N a number from 1 on.
