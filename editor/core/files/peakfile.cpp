@@ -122,8 +122,14 @@ using Lanes = int16_t __attribute__((vector_size(32)));
 
 }  // namespace
 
-// Built twice, for the baseline processor and for one with 256-bit vectors, chosen at run time.
-[[gnu::target_clones("avx2", "default")]] uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups,
+// Built twice, for the baseline processor and for one with 256-bit vectors, chosen at run time
+// (by GCC on x86-64; clang 14 leaves such a function undefined for other files).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VYR_PEAK_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VYR_PEAK_CLONES
+#endif
+VYR_PEAK_CLONES uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups,
                                                                       uint8_t* dst) {
   static_assert(std::endian::native == std::endian::little);
   uint16_t largest = 0;

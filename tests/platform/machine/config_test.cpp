@@ -74,7 +74,7 @@ TEST(MachineFile, BadValueNamesFileLineAndKey) {
       {"[audio]\nout = speaker\n", "m.ini:2: out: expected sdl | null | file:PATH, got \"speaker\""},
       {"[faults]\ndisk.ful = 5\n",
        "m.ini:2: disk.ful: no fault of this name; expected alloc.global | alloc.dos | alloc.selector | file.read | "
-       "file.write | file.rename | disk.full | card.silent | queue.size"},
+       "file.write | file.rename | disk.full | card.silent | queue.size | file.readfail | file.writefail"},
       {"[faults]\n\ndisk.full = 0\n", "m.ini:3: disk.full: expected always | never | N | N+, got \"0\""},
       {"[faults]\nfile.write = sometimes\n", "m.ini:2: file.write: expected always | never | N | N+, got \"sometimes\""},
       {"[harness]\nlog = /no-such-folder/events.log\n",
