@@ -86,8 +86,9 @@ extern HWND hWndInputMixer;
 
 // ---- Routines several back-ends share ----
 
-// Start-up step 1 and the values derived from it: the build's description, maker and capability
-// values (paging ones by nPagingFlag), then the live settings, frame values and sample rate.
+// The first thing a start-up sets, and the values derived from it: the build's description,
+// maker and capability values (paging ones by nPagingFlag), then the live settings, frame values
+// and sample rate.
 void PublishCardCaps(CARDBUILD build);
 void CopyLiveCardSettings();
 void SetFrameValues();

@@ -18,6 +18,11 @@ namespace vyr::gdi {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
+// The faces every font is drawn with. The proportional one has the widths of the sans-serif face
+// the programs' layouts were made for: the longest captions fit their buttons, and ruler labels
+// their spacing, in the bold of a 16-pixel cell with monochrome hinting.
+constexpr const char kProportionalFace[] = "Liberation Sans";
+constexpr const char kFixedFace[] = "DejaVu Sans Mono";
 constexpr int kLargestHeight = 400;
 
 // The program's texts are Windows ANSI: bytes 0x80..0x9F differ from Latin-1.
@@ -101,7 +106,7 @@ FontInstance::FontInstance(const LOGFONT& log, std::string file) : face_(std::ma
   underline_ = log.lfUnderline != 0;
   strike_out_ = log.lfStrikeOut != 0;
   const bool fixed = WantsFixedPitch(log);
-  face_name_ = fixed ? "DejaVu Sans Mono" : "DejaVu Sans";
+  face_name_ = fixed ? kFixedFace : kProportionalFace;
 
   const int requested = std::clamp<int>(log.lfHeight, -kLargestHeight, kLargestHeight);
   FontEngine& e = Engine();
@@ -204,7 +209,7 @@ std::shared_ptr<const FontInstance> RealizeFont(const LOGFONT& log) {
   const bool fixed = WantsFixedPitch(log);
   const bool bold = log.lfWeight >= FW_BOLD;
   const bool italic = log.lfItalic != 0;
-  const std::string file = FindFontFile(fixed ? "DejaVu Sans Mono" : "DejaVu Sans", bold, italic);
+  const std::string file = FindFontFile(fixed ? kFixedFace : kProportionalFace, bold, italic);
   const std::string key = file + "|" + std::to_string(log.lfHeight) + "|" + std::to_string(log.lfWeight >= FW_BOLD) +
                           "|" + std::to_string(log.lfUnderline != 0) + std::to_string(log.lfStrikeOut != 0) +
                           std::to_string(italic) + std::to_string(fixed);

@@ -5,6 +5,7 @@
 //   alloc.selector AllocSelector fails                    file.read   a read comes back short
 //   file.write     a write comes back short               disk.full   a write finds the disk full
 //   card.silent    the sound card answers nothing          queue.size  SetMessageQueue refuses
+//   file.rename    a DOS rename is refused
 #pragma once
 
 #include <string>

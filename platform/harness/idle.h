@@ -10,7 +10,10 @@ namespace vyr::harness {
 
 void AddIdleHook(std::function<void()> hook);
 // Runs every hook; the first call also starts the machine file's script (harness/script.h).
-void RunIdleHooks();
+// `keysOnly`: the program is idle in a look at key messages alone (a long job that a key press
+// may abort), so it would see nothing else a user did; IdleReadsOnlyKeys tells the hooks.
+void RunIdleHooks(bool keysOnly = false);
+bool IdleReadsOnlyKeys();
 
 // The answer the next message box gets: pushed by the script's `answer` line and taken by the
 // message box when it opens. False when none is waiting.

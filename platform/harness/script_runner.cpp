@@ -1,6 +1,7 @@
 #include "harness/script_runner.h"
 
 #include "harness/eventlog.h"
+#include "harness/idle.h"
 
 namespace vyr::harness {
 
@@ -24,6 +25,9 @@ void ScriptRunner::OnIdle() {
   const size_t index = next_;
   const size_t stage = stage_;
   const Step& step = steps_[index];
+  // A program that looks only at keys (a long job a key aborts) would not see anything else a
+  // user did: the line waits, however long the job takes, until the program looks at all input.
+  if (IdleReadsOnlyKeys() && step.verb != Verb::Key && step.verb != Verb::Wait) return;
   if (index >= logged_) {
     logged_ = index + 1;
     LogEvent("script", std::to_string(step.line) + " " + step.text);

@@ -26,14 +26,10 @@ void ModifierKeys(const KeyStroke& k, bool down) {
   }
 }
 
-void PressAndRelease(user::MouseButton button, int x, int y) {
-  user::InjectMouseButton(button, true, x, y);
-  user::InjectMouseButton(button, false, x, y);
-}
-
+// A script's click is a single one, however soon the next follows: only `double` pairs.
 void LeftClickAt(POINT p) {
   user::InjectMouseMove(p.x, p.y);
-  PressAndRelease(user::MouseButton::Left, p.x, p.y);
+  user::InjectSingleClick(user::MouseButton::Left, p.x, p.y);
 }
 
 std::string Path(const std::vector<std::string>& texts, size_t upto) {
@@ -60,8 +56,8 @@ StepOutcome WindowManagerTarget::Keys(std::span<const KeyStroke> keys) {
 StepOutcome WindowManagerTarget::Click(int x, int y, ClickKind kind) {
   user::InjectMouseMove(x, y);
   switch (kind) {
-    case ClickKind::Left: PressAndRelease(user::MouseButton::Left, x, y); break;
-    case ClickKind::Right: PressAndRelease(user::MouseButton::Right, x, y); break;
+    case ClickKind::Left: user::InjectSingleClick(user::MouseButton::Left, x, y); break;
+    case ClickKind::Right: user::InjectSingleClick(user::MouseButton::Right, x, y); break;
     case ClickKind::Double: user::InjectDoubleClick(user::MouseButton::Left, x, y); break;
   }
   return StepOutcome::Done();

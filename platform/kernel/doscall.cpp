@@ -1,4 +1,5 @@
 // The DOS-call entry and its wrappers.
+#include "harness/faults.h"
 #include "kernel/dosfs.h"
 #include "kernel/windos.h"
 #include "kernel/winkernel.h"
@@ -86,6 +87,10 @@ void DOS3Call(DOSREGS& r) {
     case 0x56:
       if (r.ds_dx == nullptr || r.es_di == nullptr) {
         Fail(r, 3);
+        break;
+      }
+      if (vyr::harness::FaultFires("file.rename")) {
+        Fail(r, 5);  // access denied
         break;
       }
       Result(r, RenameFile(r.ds_dx, r.es_di));

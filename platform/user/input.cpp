@@ -19,6 +19,7 @@ struct Raw {
   MouseButton button = MouseButton::Left;
   bool down = false;
   bool force_double = false;
+  bool force_single = false;  // a press that never pairs with the one before it
   int x = 0;
   int y = 0;
   uint16_t vk = 0;
@@ -162,7 +163,7 @@ void ConvertMouse(Raw& r) {
     bool near = std::abs(pt.x - last.pt.x) <= Metric(SM_CXDOUBLECLK) && std::abs(pt.y - last.pt.y) <= Metric(SM_CYDOUBLECLK);
     bool again = last.valid && last.hwnd == hwnd && last.message == mouse_message && near &&
                  r.time - last.time <= DoubleClickMs();
-    if (dbl_allowed && (r.force_double || again)) {
+    if (dbl_allowed && !r.force_single && (r.force_double || again)) {
       message = mouse_message + 2;  // ...DBLCLK follows ...UP
       last.valid = false;
     } else {
@@ -345,9 +346,14 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y) {
   Queue(r);
 }
 
-void InjectDoubleClick(MouseButton button, int x, int y) {
+void InjectSingleClick(MouseButton button, int x, int y) {
   InjectMouseButton(button, true, x, y);
+  I().raw.back().force_single = true;
   InjectMouseButton(button, false, x, y);
+}
+
+void InjectDoubleClick(MouseButton button, int x, int y) {
+  InjectSingleClick(button, x, y);
   InjectMouseButton(button, true, x, y);
   I().raw.back().force_double = true;
   InjectMouseButton(button, false, x, y);

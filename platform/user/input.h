@@ -10,6 +10,8 @@ enum class MouseButton { Left, Right, Middle };
 
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(MouseButton button, bool down, int x, int y);
+// A click that stays single however soon it follows another at the same point (a script's).
+void InjectSingleClick(MouseButton button, int x, int y);
 void InjectDoubleClick(MouseButton button, int x, int y);
 // A key going down or up; TranslateMessage makes the WM_CHAR from the shift state.
 void InjectKey(uint16_t vk, bool down);

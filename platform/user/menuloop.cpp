@@ -37,6 +37,7 @@ struct Loop {
   bool have_command = false;
   bool system_command = false;
   UINT command = 0;
+  DWORD opened_time = 0;  // of the press that opened the loop by mouse
   MenuLoopView view;
 };
 
@@ -322,10 +323,19 @@ void Mouse(Loop& l, const MSG& m) {
   }
   const BarEntry& e = l.entries[static_cast<size_t>(entry)];
   if (button) {
-    if (entry == l.entry && !l.open.empty())
+    if (entry == l.entry && !l.open.empty()) {
+      // A second left press on the system-menu box soon after the one that opened it is a
+      // double click there: the window closes.
+      const bool left = m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK;
+      if (left && e.position == kSystemEntry && m.time - l.opened_time <= DoubleClickMs()) {
+        l.have_command = true;
+        l.system_command = true;
+        l.command = SC_CLOSE;
+      }
       l.done = true;
-    else
+    } else {
       SelectEntry(l, entry, true);
+    }
   } else if (move && entry != l.entry && (!l.open.empty() || (m.wParam & MK_LBUTTON))) {
     SelectEntry(l, entry, true);
   } else if (release && !e.popup && entry == l.entry) {
@@ -429,6 +439,7 @@ void TrackMenuBar(Window& w, POINT screen, bool by_mouse, int start_item, bool s
   if (!WindowManager::Get().Find(l.hwnd)) return;
   int entry = 0;
   if (by_mouse) {
+    l.opened_time = static_cast<DWORD>(GetMessageTime());
     entry = -1;
     for (size_t i = 0; i < l.entries.size(); ++i)
       if (In(l.entries[i].rect, screen)) entry = static_cast<int>(i);

@@ -71,13 +71,20 @@ HWND FindButtonIn(Window& w, std::string_view text) {
   return 0;
 }
 
-HWND FindTitleIn(Window& w, std::string_view title) {
+// The title itself, or (`grown`) the title followed by " [" and what the program added.
+bool TitleMatches(const std::string& shown, std::string_view title, bool grown) {
+  if (!grown) return shown == title;
+  return shown.size() > title.size() + 1 && shown.compare(0, title.size(), title) == 0 &&
+         shown.compare(title.size(), 2, " [") == 0;
+}
+
+HWND FindTitleIn(Window& w, std::string_view title, bool grown) {
   WindowManager& wm = WindowManager::Get();
   for (HWND c : w.children) {
     Window* child = wm.Find(c);
     if (!child || !IsShown(*child)) continue;
-    if (child->title == title) return c;
-    if (HWND inner = FindTitleIn(*child, title)) return inner;
+    if (TitleMatches(child->title, title, grown)) return c;
+    if (HWND inner = FindTitleIn(*child, title, grown)) return inner;
   }
   return 0;
 }
@@ -172,11 +179,13 @@ std::optional<std::vector<POINT>> MenuItemClickPoints(HWND hwnd, const std::vect
 
 HWND FindWindowByTitle(std::string_view title) {
   WindowManager& wm = WindowManager::Get();
-  for (HWND h : wm.Desktop()->children)
-    if (Window* w = wm.Find(h); w && IsShown(*w) && w->title == title) return h;
-  for (HWND h : wm.Desktop()->children)
-    if (Window* w = wm.Find(h); w && IsShown(*w))
-      if (HWND found = FindTitleIn(*w, title)) return found;
+  for (const bool grown : {false, true}) {
+    for (HWND h : wm.Desktop()->children)
+      if (Window* w = wm.Find(h); w && IsShown(*w) && TitleMatches(w->title, title, grown)) return h;
+    for (HWND h : wm.Desktop()->children)
+      if (Window* w = wm.Find(h); w && IsShown(*w))
+        if (HWND found = FindTitleIn(*w, title, grown)) return found;
+  }
   return 0;
 }
 

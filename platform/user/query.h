@@ -44,7 +44,9 @@ std::optional<std::vector<POINT>> MenuItemClickPoints(HWND hwnd, const std::vect
                                                       std::string* error = nullptr);
 
 // The visible, enabled-or-not window with exactly this title: top-level windows first, front to
-// back, then child windows. 0 when none.
+// back, then child windows; when none has it, the first whose title is this one followed by " ["
+// (a title the program grows, "Full View [C:\TAKE1.WAV - 0:00:04]"), in the same order. 0 when
+// none.
 HWND FindWindowByTitle(std::string_view title);
 // A visible descendant of `hwnd` (0: the active window; when no window is active, every
 // visible top-level window front to back) of class BUTTON whose text matches (ampersands removed).

@@ -64,7 +64,10 @@ void ScheduleTimer(Timer& t) {
 
 // The hooks may open a modal loop that idles again: they, not the queue, keep themselves
 // from performing a step twice.
-void RunIdleHooksNow() { harness::RunIdleHooks(); }
+void RunIdleHooksNow(bool keysOnly = false) { harness::RunIdleHooks(keysOnly); }
+
+// A look at key messages alone: the program would see no other input now.
+bool KeysOnly(UINT first, UINT last) { return first >= WM_KEYFIRST && last <= WM_KEYLAST && last >= first && first != 0; }
 
 bool TakePosted(HWND hwnd, UINT first, UINT last, bool remove, MSG& out) {
   QueueState& q = Q();
@@ -228,7 +231,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   MSG m;
   bool take = (remove & PM_REMOVE) != 0;
   if (!FindAndNote(m, hwnd, first, last, take)) {
-    RunIdleHooksNow();
+    RunIdleHooksNow(KeysOnly(first, last));
     if (!FindAndNote(m, hwnd, first, last, take)) {
       // nothing to do: the clock may run on to the next timer or device event
       vyr::machine::Idle(vyr::machine::kMilli);

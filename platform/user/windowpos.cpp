@@ -190,6 +190,23 @@ void ApplyWindowPos(Window& w, HWND insert_after, int x, int y, int cx, int cy, 
 
 void BringToFront(Window& w) { PlaceInZOrder(w, HWND_TOP); }
 
+// Owned popups go with their owner as it is minimised and come back as it is opened again, as
+// in Windows; a popup the program hid itself stays hidden.
+void ShowOwnedPopupsOf(HWND owner, bool show) {
+  WindowManager& wm = WindowManager::Get();
+  const std::vector<HWND> tops = wm.Desktop()->children;
+  for (HWND h : tops) {
+    Window* o = wm.Find(h);
+    if (!o || o->owner != owner) continue;
+    if (show ? !o->hidden_with_owner : !(o->style & WS_VISIBLE)) continue;
+    o->hidden_with_owner = !show;
+    Send(h, WM_SHOWWINDOW, show ? TRUE : FALSE, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+    if ((o = wm.Find(h)) == nullptr) continue;
+    ApplyWindowPos(*o, 0, 0, 0, 0, 0,
+                   (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void PlaceMinMax(Window& w, int cmd) {
   DWORD style = w.style;
   RECT r;
@@ -220,14 +237,20 @@ void PlaceMinMax(Window& w, int cmd) {
         break;
       }
   }
+  const bool wasMinimized = (w.style & WS_MINIMIZE) != 0;
+  const HWND hwnd = w.hwnd;
   ApplyWindowPos(w, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, style);
+  Window* self = WindowManager::Get().Find(hwnd);
+  if (self && IsTopLevel(*self) && wasMinimized != ((style & WS_MINIMIZE) != 0)) ShowOwnedPopupsOf(hwnd, wasMinimized);
 }
 
 void DoShowWindow(Window& w, int cmd) {
   WindowManager& wm = WindowManager::Get();
   HWND hwnd = w.hwnd;
   bool activate = false;
+  // The program's own word on a popup overrides its going with the owner.
+  w.hidden_with_owner = false;
   switch (cmd) {
     case SW_HIDE: {
       if (!(w.style & WS_VISIBLE)) return;

@@ -58,6 +58,7 @@ struct Window {
   HDC own_dc = 0;
   WPARAM last_size_type = SIZE_RESTORED;
   bool restore_maximized = false;  // minimised from the maximised state
+  bool hidden_with_owner = false;  // an owned popup hidden while its owner is minimised
   ScrollBarState hscroll, vscroll, control_bar;
   HWND last_active_popup = 0;
 };

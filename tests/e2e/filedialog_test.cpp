@@ -99,5 +99,23 @@ TEST(FileDialog, DeleteSoundFileRemovesItAndItsPeakFile) {
   EXPECT_EQ(EventsStartingWith(r, "messagebox \"WARNING!\" \"Delete SoundFile ").size(), 1u);
 }
 
+// While the peak file is built the program looks only for a key press (which aborts the build):
+// a menu line right after the open waits for the build to end instead of failing.
+TEST(FileDialog, ALineAfterTheOpenWaitsForThePeakBuild) {
+  ProgramRun run("fd_build");
+  constexpr size_t kBytes = 100u * 61440;  // a hundred chunks of the build
+  fs::create_directories(run.DriveC(""));
+  std::ofstream(run.DriveC("BIG.SND"), std::ios::binary) << std::string(kBytes, '\0');
+  RunResult r = run.Run("mmwave/VYRMM", kStart +
+                                            "menu \"File\" \"Open SoundFile\"\n"
+                                            "type \"big\"\n"
+                                            "key enter\n" +
+                                            kExit);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  // The name typed was in small letters, and so is the peak file's.
+  ASSERT_TRUE(fs::exists(run.DriveC("big.spd")));
+  EXPECT_EQ(fs::file_size(run.DriveC("big.spd")), kBytes / 1024 * 4) << "the build ran to its end";
+}
+
 }  // namespace
 }  // namespace vyr::e2e

@@ -1,5 +1,6 @@
 // Options / Audio Hardware Setup in every build, as a new user meets it: the first start's
-// warning, the window with its buttons and values, the steps, OK restarting the card, Cancel,
+// warning, the window with its buttons and values, the steps, OK restarting the card (which
+// refuses with its message until its own code is built), Cancel,
 // and the choice kept by Save Preferences across a restart.
 #include "record_fixture.h"
 
@@ -32,6 +33,7 @@ std::string Presses(const std::string& button, int times) {
 struct CardBuildCase {
   const char* program;
   const char* invalidAddress;  // the start-up warning while the board address is 0
+  const char* refusal;         // the card's start-up refusal while its board code is not built
   std::vector<std::string> rows;
   std::string steps;  // presses from the defaults
   uint16_t irq, dma, port, mem, cascade;  // what the preferences hold afterwards
@@ -40,28 +42,33 @@ struct CardBuildCase {
 std::vector<CardBuildCase> CardBuilds() {
   return {
       {"multisound/VYRMS", "Invalid Turtle Beach Board Address!\\nCheck Setup Options",
+       "MultiMedia Device Driver Must Be Installed To Run VYR!",
        {"Interrupt", "Memory Base", "Board Address"},
        // 4 -> 5 -> 6 -> 7 -> 1; 0xD000 around the list and on to 0xE800; 0 -> 0x290 -> 0x3E0 -> 0x210
        Presses("Interrupt", 4) + Presses("Memory Base", 8) + Presses("Board Address", 3), 1, 0, 0x210, 0xE800, 0},
       {"proaudio/VYRMV", "Invalid Pro Audio Board Address!\\nCheck Setup Options",
+       "Pro Audio Board Inititialization Failure!\\nCheck Setup Options",
        {"Interrupt", "DMA Channels", "Board Address", "DMA Cascade"},
        // 5 -> ... -> 15 -> 2; 0 -> 1 -> 2 -> 0 -> 1; 0 -> 0x388 -> 0x38C -> 0x280
        Presses("Interrupt", 6) + Presses("DMA Channels", 4) + Presses("Board Address", 3) +
            Presses("DMA Cascade", 1),
        2, 1, 0x280, 0, 1},
       {"sb16/VYRSB", "Invalid SoundBlaster Address!\\nCheck Setup Options",
+       "SoundBlaster Board Inititialization Failure!\\nCheck Setup Options",
        {"Interrupt", "DMA Channel", "Board Address", "DMA Cascade"},
        // 5 -> 7 -> 10 -> 2; 0 -> 1 -> 2; five steps go round to 0x220; cascade on and off
        Presses("Interrupt", 3) + Presses("DMA Channel", 2) + Presses("Board Address", 5) +
            Presses("DMA Cascade", 2),
        2, 2, 0x220, 0, 0},
       {"carddplus/VYRCP", "Invalid CardD Board Address!\\nCheck Setup Options",
+       "CardD Calibration Error!\\n Check Setup Options",
        {"Interrupt", "DMA Channels", "Board Address", "DMA Cascade"},
        // code 16 (IRQ 15) -> 24 (IRQ 3); pair 5 & 6 -> 6 & 7; 0 -> 0x1C8 -> 0x1D8 -> 0x1C8
        Presses("Interrupt", 1) + Presses("DMA Channels", 1) + Presses("Board Address", 3) +
            Presses("DMA Cascade", 1),
        24, 2, 0x1C8, 0, 1},
       {"cardd/VYRCD", "Invalid CardD Board Address!\\nCheck Setup Options",
+       "CardD Calibration Error!\\n Check Setup Options",
        {"Interrupt", "DMA Channels", "Board Address", "DMA Cascade"},
        // 16 -> 24 -> 0 -> 8; the pair there and back; 0 -> 0x1C8 -> 0x1D8
        Presses("Interrupt", 3) + Presses("DMA Channels", 2) + Presses("Board Address", 2), 8, 0, 0x1D8, 0, 0},
@@ -69,20 +76,23 @@ std::vector<CardBuildCase> CardBuilds() {
 }
 
 // Each card build starts with board address 0 and says so; the window shows its row buttons,
-// OK and Cancel; the steps wrap as the lists do; OK restarts the card, which now starts without
-// the warning, and Save Preferences keeps the settings for the next start. Cancel changes
-// nothing of them.
+// OK and Cancel; the steps wrap as the lists do; OK restarts the card with the settings, which
+// (until the card's own code is built) refuses with its message and leaves the window open, and
+// Save Preferences keeps the settings for the next start. Cancel changes nothing of them.
 TEST(HardwareSetup, EachCardBuildSetsItsBoardAndKeepsIt) {
   for (const CardBuildCase& c : CardBuilds()) {
     SCOPED_TRACE(c.program);
     ProgramRun run(std::string("hwsetup_") + (std::strrchr(c.program, '/') + 1));
     const std::string warning = std::string("messagebox \"WARNING!\" \"") + c.invalidAddress + "\" -> OK";
-    RunResult first = run.Run(c.program, "button \"OK\"\n" + kOpenSetup + c.steps + "button \"OK\"\n" + kSaveAndExit);
+    const std::string refusal = std::string("messagebox \"WARNING!\" \"") + c.refusal + "\" -> OK";
+    RunResult first = run.Run(c.program, "button \"OK\"\n" + kOpenSetup + c.steps + "button \"OK\"\n" +
+                                             "button \"OK\"\nbutton \"Cancel\"\n" + kSaveAndExit);
     ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
     EXPECT_TRUE(Has(first, warning));
     EXPECT_TRUE(Has(first, "create \"VYRSETUP\" \"Audio Card Hardware Setup\""));
     for (const std::string& row : c.rows) EXPECT_TRUE(Has(first, "create \"BUTTON\" \"" + row + "\"")) << row;
-    EXPECT_TRUE(Has(first, "destroy \"VYRSETUP\" \"Audio Card Hardware Setup\"")) << "the card started on OK";
+    EXPECT_TRUE(Has(first, refusal)) << "OK restarted the card with its board address";
+    EXPECT_TRUE(Has(first, "destroy \"VYRSETUP\" \"Audio Card Hardware Setup\""));
     EXPECT_EQ(std::count(first.events.begin(), first.events.end(), warning), 1) << "no warning after OK";
 
     const auto prefs = ReadBytes(run.DriveC("VYR.PRF"));
@@ -93,10 +103,12 @@ TEST(HardwareSetup, EachCardBuildSetsItsBoardAndKeepsIt) {
     if (c.mem) EXPECT_EQ(Le16(prefs, kMemOffset), c.mem);
     EXPECT_EQ(Le16(prefs, kCascadeOffset), c.cascade);
 
-    // The next start finds the board; steps then Cancel leave every setting as it was.
-    RunResult second = run.Run(c.program, kOpenSetup + c.steps + "button \"Cancel\"\n" + kSaveAndExit);
+    // The next start has the board address (and the refusal); steps then Cancel leave every
+    // setting as it was.
+    RunResult second = run.Run(c.program, "button \"OK\"\n" + kOpenSetup + c.steps + "button \"Cancel\"\n" + kSaveAndExit);
     ASSERT_EQ(second.exit_code, 0) << second.stderr_text;
     EXPECT_FALSE(Has(second, warning));
+    EXPECT_TRUE(Has(second, refusal));
     EXPECT_EQ(ReadBytes(run.DriveC("VYR.PRF")), prefs);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace vyr::e2e {
@@ -122,6 +123,38 @@ TEST(Preferences, SavedFileReadsBackIdentically) {
 
 namespace vyr::e2e {
 namespace {
+
+// Given a board address, a card build whose board code is not built yet refuses at start-up with
+// the card's own failure message, and the editor runs on without the card.
+TEST(Startup, CardBuildsGivenABoardAddressRefuseWithTheirMessage) {
+  struct Case {
+    const char* build;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"multisound/VYRMS", "MultiMedia Device Driver Must Be Installed To Run VYR!"},
+      {"proaudio/VYRMV", "Pro Audio Board Inititialization Failure!\\nCheck Setup Options"},
+      {"carddplus/VYRCP", "CardD Calibration Error!\\n Check Setup Options"},
+      {"cardd/VYRCD", "CardD Calibration Error!\\n Check Setup Options"},
+      {"sb16/VYRSB", "SoundBlaster Board Inititialization Failure!\\nCheck Setup Options"},
+  };
+  constexpr size_t kCardPortOffset = 34;
+  for (const Case& c : cases) {
+    ProgramRun run(std::string("refuse_") + (std::strrchr(c.build, '/') + 1));
+    RunResult saved = run.Run(c.build, kCardNotice + "answer \"OK\"\nmenu \"File\" \"Save Preferences\"\nmenu \"File\" \"Exit\"\n");
+    ASSERT_EQ(saved.exit_code, 0) << c.build << "\n" << saved.stderr_text;
+    std::string prefs = ReadFile(run.DriveC("VYR.PRF"));
+    ASSERT_GT(prefs.size(), kCardPortOffset + 1) << c.build;
+    prefs[kCardPortOffset] = 0x20;
+    prefs[kCardPortOffset + 1] = 0x02;
+    std::ofstream(run.DriveC("VYR.PRF"), std::ios::binary | std::ios::trunc) << prefs;
+    RunResult r = run.Run(c.build, kCardNotice + "menu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 0) << c.build << "\n" << r.stderr_text;
+    auto boxes = EventsStartingWith(r, "messagebox");
+    ASSERT_EQ(boxes.size(), 1u) << c.build;
+    EXPECT_EQ(boxes[0], std::string("messagebox \"WARNING!\" \"") + c.text + "\" -> OK") << c.build;
+  }
+}
 
 TEST(MachineFile, UnknownKeysAreReportedInTheEventLog) {
   ProgramRun run("unknownkey");

@@ -21,7 +21,12 @@ const CARDBUILDSTEPS kSteps = {kBuild, "Invalid SoundBlaster Address!\nCheck Set
 
 uint16_t CardInitialize() { return CardBuildInitialize(kSteps); }
 void CardShutdown() { CardBuildShutdown(kSteps); }
-uint16_t CardInitHardware() { return 0; }
+// Until the board's own code is built the card cannot be driven: start-up stops here with the
+// card's own failure message rather than run a transport that nothing plays.
+uint16_t CardInitHardware() {
+  CardMessage("SoundBlaster Board Inititialization Failure!\nCheck Setup Options");
+  return 1;
+}
 void CardRestoreHardware() { }
 void CardSetInterrupt() { CardBuildSetInterrupt(kSteps); }
 void CardClearRecordBuffers() {

@@ -121,8 +121,14 @@ void MakePeakFileName(const char* soundPath, char* peakPath) {
   size_t n = stem;
   peakPath[n++] = '.';
   if (hasExtension) peakPath[n++] = soundPath[dot + 1];
-  peakPath[n++] = 'P';
-  peakPath[n++] = 'D';
+  // The letters added take the case of the name they join (the extension, else the name), so
+  // that a name typed in small letters keeps them: long.wav gives long.wpd.
+  const size_t caseFrom = hasExtension ? dot + 1 : nameStart;
+  const size_t caseTo = hasExtension ? length : dot;
+  const bool small = std::any_of(soundPath + caseFrom, soundPath + caseTo, [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                     std::none_of(soundPath + caseFrom, soundPath + caseTo, [](char c) { return c >= 'A' && c <= 'Z'; });
+  peakPath[n++] = small ? 'p' : 'P';
+  peakPath[n++] = small ? 'd' : 'D';
   peakPath[n] = 0;
 }
 

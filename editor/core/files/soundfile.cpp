@@ -21,9 +21,8 @@ namespace {
 constexpr const char kWaveFormatText[] =
     "VYR Can Not Use This WAVE Format!\nThe File Must Be 16 Bit Stereo\nAnd One Of Your Card's Supported Sampling "
     "Rates";
-constexpr const char kWaveDamagedText[] =
-    "VYR Can Not Read This WAVE File!\nIts Header Is Damaged Or Its Format And Data Chunks\nAre Not Within Its First "
-    "250 Bytes";
+// Our own: a file whose first bytes cannot be read at all has no format to judge.
+constexpr const char kUnreadableText[] = "VYR Can Not Read This SoundFile!";
 constexpr UINT kMenuItemsWithAFile[] = {1120, 1140, 1160, 1170, 1180, 1182, 1184};
 
 void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
@@ -35,10 +34,11 @@ LONG FileSize(HFILE file) {
   return size;
 }
 
-uint16_t ReadProbe(HFILE file, uint8_t* bytes) {
-  if (_llseek(file, 0, 0) == HFILE_ERROR) return 0;
+// The bytes read from the start of the file, or -1 when it cannot be read.
+int32_t ReadProbe(HFILE file, uint8_t* bytes) {
+  if (_llseek(file, 0, 0) == HFILE_ERROR) return -1;
   const UINT n = _lread(file, bytes, kHeaderProbeBytes);
-  return n == static_cast<UINT>(HFILE_ERROR) ? 0 : static_cast<uint16_t>(n);
+  return n == static_cast<UINT>(HFILE_ERROR) ? -1 : static_cast<int32_t>(n);
 }
 
 void RepaintViews() {
@@ -103,14 +103,16 @@ bool OpenPeakFile() {
 
 uint16_t ReadSoundFileHeader(HFILE file) {
   uint8_t bytes[kHeaderProbeBytes];
-  const uint16_t count = ReadProbe(file, bytes);
-  const SOUNDHEADERINFO info = ParseSoundFileHeader(bytes, count);
+  const int32_t count = ReadProbe(file, bytes);
+  if (count < 0) {
+    Warn(kUnreadableText);
+    return kSoundFileRefused;
+  }
+  const SOUNDHEADERINFO info = ParseSoundFileHeader(bytes, static_cast<uint16_t>(count));
   switch (info.layout) {
     case SOUNDLAYOUT::Raw:
       return 0;
     case SOUNDLAYOUT::WaveDamaged:
-      Warn(kWaveDamagedText);
-      return kSoundFileRefused;
     case SOUNDLAYOUT::WaveUnusable:
       Warn(kWaveFormatText);
       return kSoundFileRefused;
@@ -150,8 +152,8 @@ void WriteSoundFileHeader(HFILE file) {
     return;
   }
   if (lstrcmpi(szAppendExt, ".wav") != 0) return;
-  const uint16_t count = ReadProbe(file, bytes);
-  const uint16_t data = FindWaveDataChunk(bytes, count);
+  const int32_t count = ReadProbe(file, bytes);
+  const uint16_t data = count > 0 ? FindWaveDataChunk(bytes, static_cast<uint16_t>(count)) : 0;
   if (data == 0) return;  // nothing is written over a header that has no data chunk in reach
   const uint32_t header = data + 8u;
   const uint32_t fileSize = static_cast<uint32_t>(size);

@@ -20,6 +20,24 @@ struct WAVECHUNKS {
   uint16_t data = 0;
 };
 
+// Four printable characters inside the bytes read, as every chunk id is.
+bool IsChunkId(const uint8_t* bytes, uint16_t count, uint64_t at) {
+  if (at + 4 > count) return false;
+  for (int k = 0; k < 4; ++k)
+    if (bytes[at + k] < 0x20 || bytes[at + k] > 0x7E) return false;
+  return true;
+}
+
+// Whether a chunk is likelier to start at `a` than at `b`: one of the ids the reader looks for
+// beats any other id, and any id beats bytes that cannot be one.
+int ChunkIdRank(const uint8_t* bytes, uint16_t count, uint64_t at) {
+  if (!IsChunkId(bytes, count, at)) return 0;
+  return Is(bytes + at, "data") || Is(bytes + at, "fmt ") ? 2 : 1;
+}
+bool Likelier(const uint8_t* bytes, uint16_t count, uint64_t a, uint64_t b) {
+  return ChunkIdRank(bytes, count, a) > ChunkIdRank(bytes, count, b);
+}
+
 WAVECHUNKS FindWaveChunks(const uint8_t* bytes, uint16_t count) {
   WAVECHUNKS c;
   uint64_t at = 12;
@@ -34,8 +52,11 @@ WAVECHUNKS FindWaveChunks(const uint8_t* bytes, uint16_t count) {
       c.fmt = static_cast<uint16_t>(at);
       c.fmtSize = size;
     }
-    // chunks are padded to an even length; one reaching past the bytes read ends the walk
-    at += 8 + uint64_t{size} + (size & 1);
+    // Chunks are padded to an even length, but some writers leave the pad byte out: the next
+    // chunk is then where its id reads as one. One reaching past the bytes read ends the walk.
+    const uint64_t unpadded = at + 8 + uint64_t{size};
+    at = unpadded + (size & 1);
+    if ((size & 1) && Likelier(bytes, count, unpadded, at)) at = unpadded;
   }
   return c;
 }

@@ -3,6 +3,7 @@
 #include "core/record/recordwindow.h"
 #include "core/transport/transport.h"
 #include "core/program/windowprocs.h"
+#include "core/program/mainwnd.h"
 
 HWND hWndMultiTrk = 0;
 HDC MultiTrkDC = 0;
@@ -37,7 +38,14 @@ void DoProcessEffectPass2(LPARAM) {}
 void DoProcessEffectScan(LPARAM) {}
 void DestroyTransportPopups() {}
 
-LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) {
+  // Its close hides it, as every view's does.
+  if (m == WM_CLOSE) {
+    HideView(h, 1520);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }

@@ -10,7 +10,8 @@ HBITMAP TambBit = 0;
 
 namespace {
 
-constexpr const char kAboutText[] = "Telvane\nV.Y.R.\nVersion 2.6f\n\n";
+// Three lines and an empty one: a newline ends each.
+constexpr const char kAboutText[] = "Telvane\nV.Y.R.\nVersion 2.6f\n";
 int16_t TambWidth = 0, TambHeight = 0;
 
 // The wave devices report to the main window; a transport of the MultiMedia build keeps

@@ -244,6 +244,11 @@ LRESULT SystemCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+void HideView(HWND hwnd, UINT id) {
+  ShowWindow(hwnd, SW_HIDE);
+  CheckItem(id, false);
+}
+
 LRESULT WNDMAINPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:

@@ -32,6 +32,8 @@ extern UINT RackMsg[RackMsgCount];
 void InitMenusAndUtilityLibrary();
 void FreeRackLibrary();
 uint16_t ActivateView(HWND hwnd);
+// Every view's close: the view is hidden, not destroyed, and its Window menu item `id` unchecked.
+void HideView(HWND hwnd, UINT id);
 // Copies the live option flags and window places into the preferences before a save.
 void CopyLivePrefs();
 // Deletes the undo file "VYR.UDO" in the undo directory, when there is one, with the wait cursor.

@@ -17,6 +17,7 @@ constexpr const char kHeaderText[] = "VYR PREFERENCES STRUCT         ";
 constexpr const char kEndMarkerText[] = "VYR END STRUCT ";
 constexpr const char kDefaultQual[] = "VYR Sound File  *.snd";
 constexpr const char kTempFileName[] = "VYR.$PR";
+constexpr const char kBackupFileName[] = "VYR.$PB";
 static_assert(sizeof(kHeaderText) == 32 && sizeof(kEndMarkerText) == 16);
 
 // Walks the record's fields in file order; the same walk writes and reads, so the two can
@@ -243,10 +244,19 @@ void SavePreferences() {
     MessageBoxSystem("Problem Writing Preferences File!", "WARNING!", MB_ICONEXCLAMATION);
     return;
   }
-  OpenFile(szPath, &of, OF_DELETE);
-  if (DosRenameFile(szTemp, szPath) != 0) {
+  // A rename refuses an existing target, so the old file steps aside under a backup name until
+  // the new one is in; whichever step fails, the old file is back under its own name.
+  char szBackup[160];
+  wsprintf(szBackup, "%s%s", szStartupPath, kBackupFileName);
+  OpenFile(szBackup, &of, OF_DELETE);
+  const bool hadOld = OpenFile(szPath, &of, OF_EXIST) != HFILE_ERROR;
+  const bool movedAside = hadOld && DosRenameFile(szPath, szBackup) == 0;
+  if ((hadOld && !movedAside) || DosRenameFile(szTemp, szPath) != 0) {
+    if (movedAside) DosRenameFile(szBackup, szPath);
+    OpenFile(szTemp, &of, OF_DELETE);
     MessageBoxSystem("Problem Writing Preferences File!", "WARNING!", MB_ICONEXCLAMATION);
     return;
   }
+  if (movedAside) OpenFile(szBackup, &of, OF_DELETE);
   MessageBoxSystem("Preferences Have Been Saved", "INFORMATION", MB_ICONINFORMATION);
 }

@@ -196,6 +196,12 @@ void PaintRecordOverrun(HDC dc) {
   SelectObject(dc, old);
 }
 
+// The close box: the handle is cleared so that the next overrun opens the warning again.
+bool ForgetRecordOverrun() {
+  hWndWarning = 0;
+  return false;
+}
+
 }  // namespace
 
 void ShowRecordOverrun() {
@@ -204,7 +210,7 @@ void ShowRecordOverrun() {
   FormatHms(at, sizeof at, perSec ? RecordPos / perSec : 0);
   std::snprintf(szOverrunText, sizeof szOverrunText, "RECORD BUFFER OVERRUN AT %s", at);
   if (!hWndWarning && hWndRecord) {
-    AddPopupRoute(POPUPROUTE{&hWndWarning, PaintRecordOverrun, nullptr, false});
+    AddPopupRoute(POPUPROUTE{&hWndWarning, PaintRecordOverrun, ForgetRecordOverrun, false});
     RECT rc;
     GetWindowRect(hWndRecord, &rc);
     hWndWarning = CreateWindowEx(WS_EX_TOPMOST, "VYRMESSAGE", "WARNING!", WS_POPUP | WS_VISIBLE | WS_CAPTION, rc.left,

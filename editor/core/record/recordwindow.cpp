@@ -483,7 +483,10 @@ void ShowTakePosition(uint16_t slot, uint32_t pos) {
   TakePlayPos = pos;
   DrawRecordTimes();
   SetPositionThumb(RecordThumbOf(TakePlayPos));
-  CardScanBufferPeaks(PtrFifoStart + uint32_t{slot} * BlockBytes);
+  // The tail runs ahead of the sound by the card's latency and the slot it is copying: the
+  // meters follow the slot being heard.
+  const uint16_t heard = RingIndex(uint32_t{slot} + FifoBlockCount - PlayLatencyBlocks - 1);
+  CardScanBufferPeaks(PtrFifoStart + uint32_t{heard} * BlockBytes);
   DrawVuMeters();
 }
 

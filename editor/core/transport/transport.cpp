@@ -247,9 +247,10 @@ uint16_t FillSlotsFromHead(uint16_t slots, SLOTREADPROC read, const uint16_t* en
   uint16_t silent = 0;
   for (uint16_t i = 0; i < slots; ++i) {
     if (EndOfDataFlag) {
-      ++silent;
+      // As the preload: the count is of silent slots queued, at most latency - 1.
       if (silent + 1 >= PlayLatencyBlocks) break;
       FillPlaySlot(ReadNothing, entryCounter);
+      ++silent;
     } else {
       FillPlaySlot(read, entryCounter);
     }

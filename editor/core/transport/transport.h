@@ -105,15 +105,15 @@ uint16_t ServiceTransport();
 uint16_t StopTransport();
 uint16_t TogglePlayStop();
 
-// ---- The start contract, step by step ----
+// ---- What every state's start is built from, in the order a start calls them ----
 
-// Step 2: opens the card for what `state` plays and records; 0 when it may be used, else 1
-// after "SoundCard Access Denied!\nCheck Setup Options!".
+// Opens the card for what `state` plays and records; 0 when it may be used, else 1 after
+// "SoundCard Access Denied!\nCheck Setup Options!".
 uint16_t AcquireTransportCard(uint16_t state);
-// Steps 3 to 5: divides the ring for `state`, sets the state, its mode flags and the library's
+// Divides the ring for `state`, sets the state, its mode flags and the library's
 // mode, and installs `tick` (nullptr for a state the pump serves itself).
 void EnterTransportState(uint16_t state, TRANSPORTPROC tick);
-// Step 7: starts the card (or arms it for a SMPTE cue).
+// Starts the card (or arms it for a SMPTE cue).
 void StartTransportCard();
 
 // The slots a play start preloads: latency plus 2, plus 8 under Windows paging.
@@ -124,15 +124,18 @@ uint16_t PlayPreloadSlots();
 // the rest of the slot. The reader keeps QueuedFilePos at the position after what it read.
 using SLOTREADPROC = uint16_t (*)(uint8_t* lpSlot);
 
-// Step 6: QueuedFilePos = startPos, counters cleared, `slots` slots filled, the head published.
-// `entryCounter` is the sequence states' entry counter to stamp (nullptr for the others).
+// The play preload: QueuedFilePos = startPos, counters cleared, `slots` slots filled, the head
+// published. `entryCounter` is the sequence states' entry counter to stamp (nullptr for the
+// others).
 // Returns the silent slots counted (PreloadSilentBlocks).
 uint16_t PreloadPlaySlots(uint32_t startPos, uint16_t slots, SLOTREADPROC read,
                           const uint16_t* entryCounter = nullptr);
 // Fills the slot at the head, advances and stamps it, without publishing the head.
 void FillPlaySlot(SLOTREADPROC read, const uint16_t* entryCounter = nullptr);
-// The fill of a requeue from the current head: `slots` slots, silent ones once the source ended
-// (at most latency - 1 of them), never a full ring. Returns the silent slots.
+// The fill of a requeue from the current head: `slots` slots, silent ones once the source ended,
+// never a full ring. Returns the silent slots queued, which becomes PreloadSilentBlocks: at most
+// PlayLatencyBlocks - 1, as in the preload, since the play tick's end test waits for latency
+// minus that many empty interrupts and so needs at least one.
 uint16_t FillSlotsFromHead(uint16_t slots, SLOTREADPROC read, const uint16_t* entryCounter = nullptr);
 
 // What a play state shows of the slot being heard: its ring index and the position heard.
@@ -149,10 +152,10 @@ uint16_t PlayTick(SLOTREADPROC read, HEARDPROC heard, const uint16_t* entryCount
 uint8_t* NextRecordSlot(void (*overrun)());
 void ReleaseRecordSlot();
 
-// ---- The stop contract ----
+// ---- What every state's stop is built from ----
 
-// Steps 1 to 3: false (nothing done) unless `state` runs; else the card is stopped and the
+// False (nothing done) unless `state` runs; else the card is stopped and the
 // transport is stopped.
 bool LeaveTransportState(uint16_t state);
-// Step 5: releases what `state` had opened of the card.
+// Releases what `state` had opened of the card; a stop calls it last.
 void ReleaseTransportCard(uint16_t state);

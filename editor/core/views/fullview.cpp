@@ -83,8 +83,7 @@ LRESULT WNDFULLPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CLOSE:
-      ShowWindow(hwnd, SW_HIDE);
-      CheckMenuItem(hMenuMain, 1502, MF_BYCOMMAND | MF_UNCHECKED);
+      HideView(hwnd, 1502);
       return 0;
     case WM_NCLBUTTONDOWN:
       ActivateView(hwnd);

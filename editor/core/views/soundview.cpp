@@ -156,11 +156,8 @@ void Char(HWND hwnd, WPARAM ch) {
   }
 }
 
-// A scroll while a play runs moves the edit cursor only: the play keeps reading where it is.
-void MoveEditCursorTo(uint32_t pos) {
-  if (!PcmActiveFlag) SoundFilePos = pos;
-  EditCursorPos = pos;
-}
+// Also while a play runs: the file position follows, the reading goes on where it is.
+void MoveEditCursorTo(uint32_t pos) { SoundFilePos = EditCursorPos = pos; }
 
 void Scroll(HWND hwnd, WPARAM code, LPARAM lParam) {
   if (!HandleSoundFile) return;
@@ -203,8 +200,7 @@ LRESULT WNDSOUNDFILEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_CLOSE:
-      ShowWindow(hwnd, SW_HIDE);
-      CheckMenuItem(hMenuMain, 1510, MF_BYCOMMAND | MF_UNCHECKED);
+      HideView(hwnd, 1510);
       ActivateView(hWndFull);
       return 0;
     case WM_NCLBUTTONDOWN:

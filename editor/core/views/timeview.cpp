@@ -80,8 +80,7 @@ LRESULT WNDTIMEPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return erased;
     }
     case WM_CLOSE:
-      ShowWindow(hwnd, SW_HIDE);
-      CheckMenuItem(hMenuMain, kTimeWindowCommand, MF_BYCOMMAND | MF_UNCHECKED);
+      HideView(hwnd, kTimeWindowCommand);
       return 0;
     case WM_COMMAND:
       if (wParam == kTimeOffsetButton) CaptureTimeOffset();

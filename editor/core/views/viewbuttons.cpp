@@ -69,9 +69,8 @@ void StartState(uint16_t state) {
 }
 
 void CuePlayPos(uint32_t pos) {
-  // A running play keeps reading where it was; only the cue moves.
-  if (!PcmActiveFlag) SoundFilePos = pos;
-  PlayPos = pos;
+  // Also while a play runs: the file position follows the cue, the reading goes on where it is.
+  SoundFilePos = PlayPos = pos;
   ShowPlayPosition();
 }
 

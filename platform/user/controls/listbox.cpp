@@ -24,6 +24,9 @@ struct ListState {
   int selection_at_press = ListBoxModel::kNone;
   HWND notify = 0;         // who hears LBN_*: the parent, or the combo box the list belongs to
   bool notify_set = false;
+  // Made with a vertical scroll bar: the bar comes and goes with the need for it, while the
+  // window's style shows only whether it is there now.
+  bool scrolls = false;
 };
 
 ControlStates<ListState>& States() {
@@ -52,7 +55,7 @@ void UpdateScrollBar(HWND hwnd, ListState& s) {
   // no empty space below the last line while lines are hidden above
   const int max_top = std::max(0, s.model.Count() - Rows(hwnd, s));
   if (s.model.Top() > max_top) s.model.SetTop(max_top);
-  if (!(Style(hwnd) & WS_VSCROLL) || !s.redraw) return;
+  if (!s.scrolls || !s.redraw) return;
   SetScrollRange(hwnd, SB_VERT, 0, max_top, FALSE);
   SetScrollPos(hwnd, SB_VERT, s.model.Top(), TRUE);
 }
@@ -273,7 +276,7 @@ void SetListNotifyTarget(HWND list, HWND target) {
 }
 
 LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) States().Make(hwnd);
+  if (message == WM_NCCREATE) States().Make(hwnd).scrolls = (Style(hwnd) & WS_VSCROLL) != 0;
   ListState* s = States().Find(hwnd);
   if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {

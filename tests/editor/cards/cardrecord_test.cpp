@@ -640,6 +640,15 @@ uint16_t ReadNewAudio(uint8_t* slot) {
   return kBlock;
 }
 uint16_t FillNewAudio(uint16_t slots) { return FillSlotsFromHead(slots, ReadNewAudio); }
+// A source that ends half-way through its next slot.
+uint16_t gAudioSlotsLeft = 0;
+uint16_t ReadLastAudio(uint8_t* slot) {
+  if (!gAudioSlotsLeft) return 0;
+  --gAudioSlotsLeft;
+  ReadNewAudio(slot);
+  return kBlock / 2;
+}
+uint16_t FillLastAudio(uint16_t slots) { return FillSlotsFromHead(slots, ReadLastAudio); }
 
 class CardRequeueTest : public ::testing::Test {
  protected:
@@ -705,6 +714,28 @@ TEST_F(CardRequeueTest, StoppedDeviceOrShortQueueKeepsOnlyWhatIsThere) {
   while (ISRGETBUFFERTAIL() != ISRGETBUFFERHEAD()) CardTakesSlot();
   const std::vector<uint32_t> expected = {0x20000, 0x20001, 0x20002, 0x20003};
   EXPECT_EQ(gHeard, expected);
+}
+
+TEST_F(CardRequeueTest, RefillOfAnEndingSourceCountsTheSilentSlotsItQueues) {
+  struct Case {
+    uint16_t latency;
+    uint16_t silent;  // latency - 1: the cap, as in the preload
+  };
+  for (const Case& c : {Case{2, 1}, Case{3, 2}, Case{4, 3}}) {
+    PlayLatencyBlocks = c.latency;
+    QueueOldAudio();
+    EndOfDataFlag = 0;
+    gAudioSlotsLeft = 1;
+    ASSERT_EQ(RequeuePlaySlots(FillLastAudio, true), 0u);
+    EXPECT_EQ(PreloadSilentBlocks, c.silent) << c.latency;
+    EXPECT_EQ(ISRGETBUFFERHEAD(), 2 + 1 + PreloadSilentBlocks) << "the audio slot and each silent one counted, latency "
+                                                               << c.latency;
+    for (uint16_t k = 0; k < PreloadSilentBlocks; ++k) {
+      const uint8_t* slot = PtrFifoStart + size_t{3u + k} * kBlock;
+      EXPECT_TRUE(std::all_of(slot, slot + kBlock, [](uint8_t b) { return b == 0; })) << c.latency << " slot " << k;
+    }
+  }
+  PlayLatencyBlocks = 2;
 }
 
 }  // namespace

@@ -135,5 +135,26 @@ TEST_F(ComboTest, DropDownListKeepsOnlyItsFaceAndStepsWithArrows) {
   EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
 }
 
+// A dropped list with more lines than it shows has its scroll bar, so the mouse reaches every line.
+TEST_F(ComboTest, ADroppedListLongerThanItsRoomScrolls) {
+  const HWND combo = Make("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 104, 10, 10, 150, 90);
+  for (const char* t : {"One  *.1", "Two  *.2", "Three  *.3", "Four  *.4", "Five  *.5", "Six  *.6", "Seven  *.7"})
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  RECT face;
+  GetWindowRect(combo, &face);
+  const HWND list = WindowFromPoint(POINT{static_cast<int16_t>(face.left + 5), static_cast<int16_t>(face.bottom + 5)});
+  ASSERT_NE(list, 0);
+  ASSERT_NE(list, combo);
+  int low = 0, high = 0;
+  GetScrollRange(list, SB_VERT, &low, &high);
+  EXPECT_GT(high, low) << "the list scrolls";
+  RECT lr, client;
+  GetWindowRect(list, &lr);
+  GetClientRect(list, &client);
+  EXPECT_LT(client.right, lr.right - lr.left - 8) << "room is kept for the scroll bar";
+  SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 }  // namespace
 }  // namespace vyr::user::test

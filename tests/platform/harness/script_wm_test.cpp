@@ -178,6 +178,48 @@ TEST_F(ScriptWindowTest, ClicksLandWhereTheScriptSays) {
   EXPECT_NE(missing.Error().find("no window titled \"No Such Window\""), std::string::npos) << missing.Error();
 }
 
+TEST_F(ScriptWindowTest, TwoClicksAtOnePointStaySingleUnlessOneSaysDouble) {
+  Script s;
+  s.ClickIn("Harness Main", 150, 120).ClickIn("Harness Main", 150, 120);
+  s.ClickIn("Harness Main", 150, 120, ClickKind::Right).ClickIn("Harness Main", 150, 120, ClickKind::Right);
+  ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
+  EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 2u);
+  EXPECT_TRUE(Messages(WM_LBUTTONDBLCLK).empty()) << "two click lines are two single clicks";
+  EXPECT_EQ(Messages(WM_RBUTTONDOWN).size(), 2u);
+  Log().clear();
+  Script d;
+  ASSERT_TRUE(d.ClickIn("Harness Main", 150, 120).ClickIn("Harness Main", 150, 120, ClickKind::Double).RunUntilIdle())
+      << d.Error();
+  EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 2u);
+  EXPECT_EQ(Messages(WM_LBUTTONDBLCLK).size(), 1u);
+}
+
+TEST_F(ScriptWindowTest, ATitleMatchesOneThatGrewBehindABracket) {
+  SetWindowText(main_, "Harness Main [C:\\TAKE1.WAV - 0:00:04]");
+  Script s;
+  ASSERT_TRUE(s.ClickIn("Harness Main", 150, 120).Button("OK", "Harness Main").RunUntilIdle()) << s.Error();
+  EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(Messages(WM_COMMAND).size(), 1u);
+  for (const char* other : {"Harness", "Harness Main [C:", "Harness Main [C:\\TAKE1.WAV - 0:00:04"}) {
+    Script no;
+    EXPECT_FALSE(no.ClickIn(other, 1, 1).RunUntilIdle()) << other;
+  }
+}
+
+TEST_F(ScriptWindowTest, ADoubleClickOnTheSystemMenuBoxClosesTheWindow) {
+  RECT r;
+  GetWindowRect(main_, &r);
+  const int x = r.left + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  Script slow;
+  ASSERT_TRUE(slow.Click(x, y).Wait(2000).Click(x, y).RunUntilIdle()) << slow.Error();
+  EXPECT_TRUE(IsWindow(main_)) << "two clicks far apart open and close the menu only";
+  EXPECT_FALSE(user::query::IsMenuOpen());
+  Script s;
+  ASSERT_TRUE(s.Click(x, y, ClickKind::Double).RunUntilIdle()) << s.Error();
+  EXPECT_FALSE(IsWindow(main_));
+}
+
 TEST_F(ScriptWindowTest, ADragMovesWithTheButtonDown) {
   POINT o = user::query::ClientOrigin(main_);
   Script s;

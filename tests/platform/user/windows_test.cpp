@@ -121,6 +121,33 @@ TEST_F(WindowsTest, OwnedPopupsComeUpWithTheirOwner) {
   EXPECT_FALSE(IsWindow(popup)) << "owned windows go with their owner";
 }
 
+TEST_F(WindowsTest, OwnedPopupsHideWithTheirMinimisedOwnerAndComeBack) {
+  HWND owner = Top("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+  HWND shown = Top("shown", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 50, 50, 0, owner);
+  HWND hidden = Top("hidden", WS_POPUP | WS_CAPTION, 40, 40, 50, 50, 0, owner);
+  HWND free = Top("free", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 50, 50);
+  Rec().seen.clear();
+  ShowWindow(owner, SW_SHOWMINIMIZED);
+  EXPECT_TRUE(IsIconic(owner));
+  EXPECT_FALSE(IsWindowVisible(shown)) << "goes with its owner";
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_TRUE(IsWindowVisible(free)) << "not owned";
+  auto shows = Rec().Of(WM_SHOWWINDOW);
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0].hwnd, shown);
+  EXPECT_EQ(shows[0].lParam, SW_PARENTCLOSING);
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(shown)) << "back with its owner";
+  EXPECT_FALSE(IsWindowVisible(hidden)) << "one the program hid stays hidden";
+  ShowWindow(owner, SW_SHOWMINIMIZED);
+  ShowWindow(owner, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsWindowVisible(shown));
+  ShowWindow(owner, SW_SHOWMINIMIZED);
+  ShowWindow(shown, SW_HIDE);  // the program hides it meanwhile
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_FALSE(IsWindowVisible(shown)) << "hidden by the program, it stays hidden";
+}
+
 LRESULT Swallow(HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
   result = 0;
   return message == WM_NCLBUTTONDOWN;

@@ -35,6 +35,12 @@ TEST(PeakFileName, ReplacesTheExtensionOfTheFileNameOnly) {
       {"C:\\VYR\\TAKE.", "C:\\VYR\\TAKE.PD"},
       {"D:TAKE.X", "D:TAKE.XPD"},
       {"A.B.C", "A.BPD"},
+      // the added letters follow the case of the letters they join
+      {"C:\\VYR\\long.wav", "C:\\VYR\\long.wpd"},
+      {"C:\\VYR\\Take1.Snd", "C:\\VYR\\Take1.SPD"},
+      {"C:\\VYR\\TAKE.wav", "C:\\VYR\\TAKE.wpd"},
+      {"C:\\VYR\\take", "C:\\VYR\\take.pd"},
+      {"C:\\VYR\\take1.1", "C:\\VYR\\take1.1PD"},
   };
   for (const Case& c : cases) {
     char peak[128];

@@ -41,8 +41,9 @@ Chunk Body(const std::string& id, std::vector<uint8_t> body) {
   return {id, std::move(body), size};
 }
 
-// A RIFF file of the chunks in order, each padded to an even length as RIFF wants.
-std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks) {
+// A RIFF file of the chunks in order, each padded to an even length as RIFF wants (unless
+// `padded` is false, as some writers do).
+std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks, bool padded = true) {
   std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   for (const Chunk& c : chunks) {
     b.insert(b.end(), c.id.begin(), c.id.end());
@@ -50,7 +51,7 @@ std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks) {
     PutLe32(size, c.sizeField);
     b.insert(b.end(), size, size + 4);
     b.insert(b.end(), c.body.begin(), c.body.end());
-    if (c.body.size() & 1) b.push_back(0);
+    if (padded && (c.body.size() & 1)) b.push_back(0);
   }
   PutLe32(&b[4], static_cast<uint32_t>(b.size() - 8));
   return b;
@@ -86,6 +87,10 @@ TEST(SoundFileHeader, LayoutsAsRead) {
        SOUNDLAYOUT::Wave, 44100},
       {"chunk between fmt and data", Riff({Body("fmt ", stereo), Body("fact", Samples(4)), Data(64, 64)}),
        SOUNDLAYOUT::Wave, 44100},
+      {"odd chunk before fmt without its pad byte",
+       Riff({Body("LIST", Samples(5)), Body("fmt ", stereo), Data(64, 64)}, false), SOUNDLAYOUT::Wave, 44100},
+      {"odd chunk before data without its pad byte",
+       Riff({Body("fmt ", stereo), Body("LIST", Samples(7)), Data(64, 64)}, false), SOUNDLAYOUT::Wave, 44100},
       {"longer fmt", Riff({Body("fmt ", [&] { auto f = stereo; f.resize(18); return f; }()), Data(64, 64)}),
        SOUNDLAYOUT::Wave, 44100},
       {"data size 0 of a cut-off recording", Riff({Body("fmt ", Fmt(1, 2, 22050, 16)), Data(64, 0)}),
@@ -208,6 +213,17 @@ TEST_F(OpenSound, TitlesShowThePathTheRateAndTheLengthRoundedUp) {
   }
 }
 
+TEST_F(OpenSound, AFileThatCannotBeReadIsRefusedWithOurOwnMessage) {
+  WriteDosFile("LOCKED.WAV", Riff({Body("fmt ", Fmt(1, 2, 44100, 16)), Data(64, 64)}));
+  const HFILE writeOnly = _lopen("LOCKED.WAV", OF_WRITE);
+  ASSERT_GT(writeOnly, 0);
+  vyr::harness::ClearEventLines();
+  vyr::harness::PushAnswer("OK");
+  EXPECT_EQ(ReadSoundFileHeader(writeOnly), kSoundFileRefused);
+  _lclose(writeOnly);
+  EXPECT_EQ(Count("messagebox \"WARNING!\" \"VYR Can Not Read This SoundFile!\""), 1);
+}
+
 TEST_F(OpenSound, RefusalsLeaveNoCurrentFile) {
   struct Case {
     const char* name;
@@ -220,7 +236,9 @@ TEST_F(OpenSound, RefusalsLeaveNoCurrentFile) {
       {"MONO.WAV", Riff({Body("fmt ", Fmt(1, 1, 44100, 16)), Data(64, 64)}),
        "messagebox \"WARNING!\" \"VYR Can Not Use This WAVE Format!"},
       {"BROKEN.WAV", Riff({Body("fmt ", Samples(6)), Data(64, 64)}),
-       "messagebox \"WARNING!\" \"VYR Can Not Read This WAVE File!"},
+       "messagebox \"WARNING!\" \"VYR Can Not Use This WAVE Format!"},
+      {"NOCHUNK.WAV", Riff({Body("fmt ", Fmt(1, 2, 44100, 16))}),
+       "messagebox \"WARNING!\" \"VYR Can Not Use This WAVE Format!"},
   };
   for (const Case& c : cases) {
     WriteDosFile(c.name, c.bytes);

@@ -98,4 +98,33 @@ TEST_F(AboutBoxTest, PaintingShowsTextAndPictureOnPaleYellow) {
   hWndAbout = 0;
 }
 
+// The OK button sits 30 pixels above the bottom of the text column: the about text (three lines
+// and an empty one) and the card description end above it.
+TEST_F(AboutBoxTest, TheTextEndsAboveTheOkButton) {
+  vyr::harness::Script s;
+  s.Key("x");
+  ASSERT_TRUE(RunAbout(s)) << s.Error();  // the box as opened once keeps the picture's size
+  BITMAP bm{};
+  HBITMAP picture = LoadBitmap(hInstMain, "TambBit");
+  ASSERT_NE(picture, 0);
+  GetObject(picture, sizeof bm, &bm);
+  DeleteObject(picture);
+  lstrcpy(szCardDescription, "For Creative Labs SoundBlaster 16\nAnd 16Asp");  // the longest description
+  hWndAbout = CreateWindow("VYRMESSAGE", "About", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, bm.bmWidth + 300,
+                           GetSystemMetrics(SM_CYCAPTION) + bm.bmHeight + 20, 0, 0, hInstMain, nullptr);
+  RECT client;
+  GetClientRect(hWndAbout, &client);
+  HDC dc = GetDC(hWndAbout);
+  PaintAboutBox(dc);
+  int lowest = -1;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = bm.bmWidth + 20; x < client.right - 10; ++x)
+      if (GetPixel(dc, x, y) != RGB(255, 255, 192)) lowest = y;
+  ReleaseDC(hWndAbout, dc);
+  DestroyWindow(hWndAbout);
+  hWndAbout = 0;
+  ASSERT_GT(lowest, 10);
+  EXPECT_LT(lowest, client.bottom - 30) << "text under the OK button";
+}
+
 }  // namespace

@@ -80,4 +80,24 @@ TEST_F(PathSetup, WhileOpenTheViewsAreLockedAndCommandsBeep) {
   EXPECT_EQ(nCommandLockFlag, 0);
 }
 
+// The window keeps a device context taken before it is shown; its paint draws the plate and the
+// label through it once the window is on screen.
+TEST_F(PathSetup, ThePaintDrawsThePlateAndTheLabel) {
+  Open();
+  ASSERT_TRUE(vyr::harness::Script().RunUntilIdle());
+  const BITMAP& plate = BitmapInfo[BkPlate4BitIndex];
+  HDC dc = GetDC(hWndPathSetup);
+  int notGreen = 0, label = 0;
+  for (int y = 10; y < 10 + plate.bmHeight; ++y)
+    for (int x = 10; x < 10 + plate.bmWidth; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      if (c != RGB(0, 128, 0)) ++notGreen;
+      if (y >= 18 && y < 34 && x >= 40 && x < 152 && c == RGB(0, 0, 0)) ++label;
+    }
+  ReleaseDC(hWndPathSetup, dc);
+  EXPECT_GT(notGreen, plate.bmWidth * plate.bmHeight / 2) << "the plate bitmap is drawn";
+  EXPECT_GT(label, 20) << "\"Input Mixer Path\" is drawn";
+  SendMessage(hWndPathSetup, WM_COMMAND, 6002, 0);
+}
+
 }  // namespace

@@ -62,6 +62,35 @@ TEST_F(MainWindowTest, CommandLockBeepsAtEveryCommandButMultiTrackWindow) {
   EXPECT_EQ(GetMenuState(hMenuMain, 1730, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
 }
 
+TEST_F(MainWindowTest, EveryViewsCloseHidesItAndUnchecksItsMenuItem) {
+  struct Case {
+    HWND* view;
+    UINT item;
+    WINPOS PREFERENCES::*saved;
+  };
+  const Case cases[] = {{&hWndFull, 1502, &PREFERENCES::wpFull},
+                        {&hWndSoundFile, 1510, &PREFERENCES::wpSoundFile},
+                        {&hWndEditList, 1520, &PREFERENCES::wpEditList},
+                        {&hWndTime, 1530, &PREFERENCES::wpTime}};
+  for (const Case& c : cases) {
+    const HWND view = *c.view;
+    ASSERT_TRUE(IsWindowVisible(view)) << c.item;
+    CopyLivePrefs();
+    const WINPOS before = Prefs.*c.saved;
+    SendMessage(view, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(IsWindow(view)) << c.item << ": hidden, not destroyed";
+    EXPECT_FALSE(IsWindowVisible(view)) << c.item;
+    EXPECT_EQ(GetMenuState(hMenuMain, c.item, MF_BYCOMMAND) & MF_CHECKED, 0u) << c.item;
+    CopyLivePrefs();
+    const WINPOS after = Prefs.*c.saved;
+    EXPECT_TRUE(after.x == before.x && after.y == before.y && after.w == before.w && after.h == before.h)
+        << c.item << ": the saved place is kept";
+    SendMessage(hWndMain, WM_COMMAND, c.item, 0);
+    EXPECT_TRUE(IsWindowVisible(view)) << c.item << " opens again from the Window menu";
+    EXPECT_EQ(GetMenuState(hMenuMain, c.item, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED) << c.item;
+  }
+}
+
 TEST_F(MainWindowTest, WhileATransportRunsOnlySizingSystemCommandsPass) {
   PcmActiveFlag = 1;
   SendMessage(hWndMain, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -1,5 +1,11 @@
 #include "core/program/preferences.h"
 
+#include "core/program/startup.h"
+#include "harness/eventlog.h"
+#include "harness/idle.h"
+#include "harness/faults.h"
+#include "editor/sound_fixture.h"
+
 #include "dos.h"
 #include "kernel/bytes.h"
 #include "win.h"
@@ -7,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace {
@@ -151,6 +158,40 @@ TEST(Preferences, MissingFileKeepsDefaults) {
   EXPECT_EQ(Prefs.MainWindowStyle, 0x01000000u);
   EXPECT_STREQ(Prefs.szSoundPath, "C:\\PRFNONE\\");
   EXPECT_STREQ(Prefs.szEditListPath, "C:\\PRFNONE\\");
+}
+
+// The save renames the old file aside, the new one in, then deletes the old: a refused rename at
+// either step leaves the old file whole under its own name, and nothing else behind.
+TEST(Preferences, SaveWhoseRenameFailsKeepsTheOldFile) {
+  EnterOwnFolder("PRFKEEP");
+  lstrcpy(szStartupPath, "C:\\PRFKEEP\\");
+  struct Case {
+    const char* fault;  // which rename is refused
+    bool saved;
+  };
+  for (const Case& c : {Case{"1", false}, Case{"2", false}, Case{"never", true}}) {
+    const std::vector<uint8_t> old(kPrefsFileBytes, 0x5A);
+    WritePrefsFile(old.data(), static_cast<UINT>(old.size()));
+    SetDefaultPreferences(Prefs, Layout(1024, 768), "C:\\PRFKEEP\\");
+    vyr::harness::ArmFault("file.rename", c.fault);
+    vyr::harness::ClearEventLines();
+    vyr::harness::PushAnswer("OK");
+    SavePreferences();
+    vyr::harness::ClearFaults();
+    const std::vector<uint8_t> now = vyr::soundtest::ReadDosFile("VYR.PRF");
+    if (c.saved) {
+      ASSERT_EQ(now.size(), size_t{kPrefsFileBytes});
+      EXPECT_NE(now, old) << c.fault;
+      EXPECT_EQ(now[0], 'V') << "the new record";
+    } else {
+      EXPECT_EQ(now, old) << "rename " << c.fault << " refused: the old file is back";
+      ASSERT_FALSE(vyr::harness::EventLines().empty());
+      EXPECT_EQ(vyr::harness::EventLines().back().find("Problem Writing Preferences File!") != std::string::npos, true)
+          << vyr::harness::EventLines().back();
+    }
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PR")) << c.fault;
+    EXPECT_FALSE(vyr::soundtest::DosFileExists("VYR.$PB")) << c.fault;
+  }
 }
 
 }  // namespace

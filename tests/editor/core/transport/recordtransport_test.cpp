@@ -10,6 +10,8 @@
 #include "core/files/peakfile.h"
 #include "core/pending/pending.h"
 #include "core/record/recordwindow.h"
+#include "core/record/remoterecordview.h"
+#include "cards/cardrecord.h"
 #include "core/views/viewgeometry.h"
 #include "core/files/soundfile.h"
 #include "core/program/startup.h"
@@ -24,6 +26,7 @@
 #include "machine/config.h"
 #include "vyrisr.h"
 #include "win.h"
+#include "editor/caption_fit.h"
 #include "editor/pattern_wav.h"
 
 #include "editor/wave_session.h"
@@ -658,6 +661,43 @@ TEST_F(RecordWindowTest, ExitAddMarksTheLastPass) {
   EXPECT_EQ(MarkEnd, end);
 }
 
+TEST_F(RecordWindowTest, TakePlaybackMetersTheSlotBeingHeard) {
+  // Block k of the take holds the level 10 (k + 1) on the left: rising, so the meter shows the
+  // last block scanned, and the block tells which slot was scanned.
+  const uint32_t block = 2u * PlayBlockWords;
+  constexpr uint32_t kBlocks = 200;
+  std::vector<uint8_t> take(size_t{block} * kBlocks, 0);
+  for (uint32_t k = 0; k < kBlocks; ++k)
+    for (uint32_t at = 0; at < block; at += 4) PutLe16(&take[size_t{k} * block + at], static_cast<uint16_t>(10 * (k + 1)));
+  _llseek(HandleRecordFile, RecordHeaderSize, 0);
+  for (size_t at = 0; at < take.size(); at += block)
+    ASSERT_EQ(_lwrite(HandleRecordFile, reinterpret_cast<const char*>(take.data() + at), static_cast<UINT>(block)), block);
+  RecordLength = static_cast<uint32_t>(take.size());
+  RecordPos = 0;
+  Press(kRecPlayButton);
+  ASSERT_EQ(TransportState, TS_PLAYTAKE);
+  ASSERT_EQ(BlockBytes, block);
+  RunFor(4 * kSecond);
+  ASSERT_EQ(TransportState, TS_PLAYTAKE);
+  // The position shown is the end of the block being heard: the meter shows that same block.
+  const uint32_t shownBlocks = TakePlayPos / block;
+  ASSERT_GT(shownBlocks, 2u);
+  EXPECT_EQ(VuLeftLevel, 10 * shownBlocks) << "the meter leads the position shown by "
+                                           << (int(VuLeftLevel) / 10 - int(shownBlocks)) << " slots";
+  Press(kRecStopButton);
+}
+
+TEST_F(RecordWindowTest, TheWidestCaptionOfTheWindowAndOfItsRemoteFitsItsButton) {
+  SetWindowText(GetDlgItem(hWndRecord, kRecMonitorButton), kMonitorOffText);
+  ShowWindow(hWndRecord, SW_SHOW);
+  vyr::captiontest::ExpectWidestCaptionFits(hWndRecord, "Record SoundFile window");
+  ASSERT_NE(hWndRecRemote, 0);
+  ShowWindow(hWndRecord, SW_HIDE);  // so that nothing covers the remote
+  ShowWindow(hWndRecRemote, SW_SHOW);
+  UpdateWindow(hWndRecRemote);
+  vyr::captiontest::ExpectWidestCaptionFits(hWndRecRemote, "Remote Record View");
+}
+
 TEST_F(RecordWindowTest, CaptionCloseIsRefused) {
   SendMessage(hWndRecord, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(hWndRecord));
@@ -687,15 +727,19 @@ namespace {
 
 LRESULT PlainWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
+// A stand-in record window for the warning to sit above.
+HWND MakeOverrunOwner() {
   WNDCLASS wc{};
   wc.lpfnWndProc = PlainWindowProc;
   wc.hInstance = hInstMain;
   wc.lpszClassName = "OVERRUNOWNER";
   RegisterClass(&wc);
+  return CreateWindow("OVERRUNOWNER", "Record", WS_POPUP | WS_VISIBLE, 100, 200, 400, 100, 0, 0, hInstMain, nullptr);
+}
+
+TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
   const HWND saved = hWndRecord;
-  hWndRecord = CreateWindow("OVERRUNOWNER", "Record", WS_POPUP | WS_VISIBLE, 100, 200, 400, 100, 0, 0, hInstMain,
-                            nullptr);
+  hWndRecord = MakeOverrunOwner();
   ShowRecordOverrun();
   ASSERT_NE(hWndWarning, 0);
   auto dark = [] {
@@ -714,6 +758,23 @@ TEST_F(RecordTransportTest, OverrunWarningRepaintsItsText) {
   InvalidateRect(hWndWarning, nullptr, TRUE);
   UpdateWindow(hWndWarning);
   EXPECT_GT(dark(), 0);
+  CloseRecordOverrun();
+  DestroyWindow(hWndRecord);
+  hWndRecord = saved;
+}
+
+TEST_F(RecordTransportTest, OverrunWarningClosedByTheUserReopensAtTheNextOverrun) {
+  const HWND saved = hWndRecord;
+  hWndRecord = MakeOverrunOwner();
+  ShowRecordOverrun();
+  const HWND first = hWndWarning;
+  ASSERT_NE(first, 0);
+  SendMessage(first, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_EQ(hWndWarning, 0) << "the closed warning is forgotten";
+  ShowRecordOverrun();
+  EXPECT_NE(hWndWarning, 0) << "the next overrun shows the warning again";
+  EXPECT_TRUE(IsWindow(hWndWarning) && IsWindowVisible(hWndWarning));
   CloseRecordOverrun();
   DestroyWindow(hWndRecord);
   hWndRecord = saved;

@@ -7,6 +7,7 @@
 #include "core/views/viewzoom.h"
 #include "core/views/windowlayout.h"
 #include "harness/testapi.h"
+#include "editor/caption_fit.h"
 #include "editor/view_fixture.h"
 
 #include <string>
@@ -190,12 +191,21 @@ TEST_F(ViewControlsTest, ScrollBarCodes) {
   EXPECT_EQ(GetScrollPos(hWndSoundFile, SB_HORZ), 75);
   EXPECT_EQ(SoundViewStart, ((ThumbToPos(75) >> 8) - span / 2) & ~3u);
 
-  // While a play runs the scroll bar moves the edit cursor only.
+  // While a play runs the page and thumb codes set the file position too.
   PcmActiveFlag = 1;
-  SoundFilePos = 4000;
-  SendMessage(hWndSoundFile, WM_HSCROLL, SB_PAGELEFT, 0);
-  EXPECT_EQ(EditCursorPos, 0u);
-  EXPECT_EQ(SoundFilePos, 4000u);
+  struct Move {
+    WPARAM code;
+    LPARAM thumb;
+    uint32_t pos;
+  };
+  for (const Move& m : {Move{SB_PAGELEFT, 0, 0}, Move{SB_PAGERIGHT, 0, SoundFileLength},
+                        Move{SB_THUMBTRACK, 40, ThumbToPos(40)}}) {
+    SoundFilePos = 4000;
+    SendMessage(hWndSoundFile, WM_HSCROLL, m.code, m.thumb);
+    EXPECT_EQ(EditCursorPos, m.pos) << m.code;
+    EXPECT_EQ(SoundFilePos, m.pos) << m.code;
+  }
+  PcmActiveFlag = 0;
 }
 
 TEST_F(ViewControlsTest, FullViewClicksPlaceThePlayPosition) {
@@ -253,13 +263,18 @@ TEST_F(ViewControlsTest, BarButtonsSendTheirCommands) {
       {kBtnCueMarkBegin, at100, hWndFull},
       {kBtnCueStart, 0, hWndFull},
   };
-  for (const Case& c : cases) {
-    ActivateView(hWndSoundFile);
-    ASSERT_TRUE(Press(hWndFullButtons, c.id)) << c.id;
-    EXPECT_EQ(PlayPos, c.playPos) << c.id;
-    EXPECT_EQ(SoundFilePos, c.playPos) << c.id;
-    EXPECT_EQ(hWndActiveView, c.active) << c.id;
+  for (const uint16_t running : {0, 1}) {
+    PcmActiveFlag = running;
+    for (const Case& c : cases) {
+      ActivateView(hWndSoundFile);
+      SoundFilePos = 12345;
+      ASSERT_TRUE(Press(hWndFullButtons, c.id)) << c.id;
+      EXPECT_EQ(PlayPos, c.playPos) << c.id << " running " << running;
+      EXPECT_EQ(SoundFilePos, c.playPos) << c.id << " running " << running;
+      EXPECT_EQ(hWndActiveView, c.active) << c.id;
+    }
   }
+  PcmActiveFlag = 0;
   PlayPos = at100 + 4000;
   ASSERT_TRUE(Press(hWndFullButtons, kBtnTransfer));
   EXPECT_EQ(EditCursorPos, PlayPos);
@@ -329,6 +344,13 @@ TEST_F(ViewControlsTest, ButtonPlacesOfBothBars) {
   RelabelPlayMrkButton(true);
   GetWindowText(playMrk, text, sizeof text);
   EXPECT_STREQ(text, "Loop Mrk");
+}
+
+TEST_F(ViewControlsTest, TheWidestCaptionOfEachBarFitsItsButton) {
+  RelabelPlayMrkButton(true);  // "Loop Mrk"
+  vyr::captiontest::ExpectWidestCaptionFits(hWndFullButtons, "Full View bar");
+  vyr::captiontest::ExpectWidestCaptionFits(hWndSoundButtons, "SoundFile View bar");
+  RelabelPlayMrkButton(false);
 }
 
 TEST_F(ViewControlsTest, ViewsKeepTheirLeastSizes) {
