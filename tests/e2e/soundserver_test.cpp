@@ -206,8 +206,9 @@ class SoundServer : public ::testing::Test {
     EXPECT_GT(parec, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     RunResult r = run.Run("mmwave/VYRMM",
-                          SetupAndOk() + "menu \"File\" \"Open SoundFile\"\ntype \"pat\"\nkey enter\nwait 300\n"
-                                         "button \"Play\"\nwait " +
+                          SetupAndOk() + "menu \"File\" \"Open SoundFile\"\ntype \"pat\"\nkey enter\n" +
+                              // the peak file is built first
+                              "wait " + std::to_string(300 + seconds * 40) + "\nbutton \"Play\"\nwait " +
                               std::to_string(seconds * 1000 + 1500) + "\nmenu \"File\" \"Exit\"\n",
                           static_cast<int>(seconds) + 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
