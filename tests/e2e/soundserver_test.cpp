@@ -88,6 +88,12 @@ class PulseServer {
                  "set-default-sink %s\nset-default-source %s.monitor\n",
                  socket_.c_str(), kSink, kRate, kSink, kSink);
     std::fclose(cfg);
+    // libpulse keeps a few small blocks to the end of a client process (SDL2 unloads it before
+    // they can be named); the leak checker of the sanitizer pass is told so for these clients.
+    if (std::FILE* supp = std::fopen((dir_ + "/lsan.supp").c_str(), "w")) {
+      std::fputs("leak:libpulse.so\n", supp);
+      std::fclose(supp);
+    }
     pid_ = Spawn({"pulseaudio", "-n", "-F", dir_ + "/server.pa", "--daemonize=no", "--exit-idle-time=-1",
                   "--use-pid-file=no", "--disable-shm=yes"},
                  {"XDG_RUNTIME_DIR=" + dir_ + "/run", "HOME=" + dir_}, dir_ + "/server.log");
@@ -105,7 +111,8 @@ class PulseServer {
   std::string Log() const { return ReadFile(dir_ + "/server.log"); }
   // What every client of the server needs, VYR's SDL2 among them.
   std::vector<std::string> Client() const {
-    return {"PULSE_SERVER=unix:" + socket_, "SDL_AUDIODRIVER=pulseaudio", "HOME=" + dir_};
+    return {"PULSE_SERVER=unix:" + socket_, "SDL_AUDIODRIVER=pulseaudio", "HOME=" + dir_,
+            "LSAN_OPTIONS=suppressions=" + dir_ + "/lsan.supp"};
   }
   void ForThisProcess() const {
     for (const std::string& kv : Client()) {
