@@ -1,7 +1,9 @@
-// Peak-file build throughput beside a plain read of the same sound file with the same block
-// size, both from the page cache: the build should reach at least 80% of the read.
+// Peak-file build time beside a plain read(2) of the same sound file by the operating system in
+// 64 KiB blocks, both from the page cache, in interleaved runs. The goal is a build within 1.25
+// times the plain read (the median of the pairwise ratios).
 //
-//   bench_peakbuild [megabytes]   (default 1024)
+//   bench_peakbuild [megabytes] [runs]   (default 1024 MB, 7 runs)
+#include "bench_machine.h"
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
 #include "core/files/soundfile.h"
@@ -13,6 +15,10 @@
 #include "machine/config.h"
 #include "win.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,21 +31,6 @@ namespace {
 
 constexpr char kSound[] = "C:\\PEAKBNCH\\BENCH.SND";
 constexpr char kPeak[] = "C:\\PEAKBNCH\\BENCH.SPD";
-
-// The headless machine of the benchmarks, on the virtual clock: its file, whatever was loaded.
-bool UseBenchMachine() {
-  std::ifstream in(VYR_BENCH_MACHINE);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  vyr::machine::MachineConfig config;
-  std::string error;
-  if (text.empty() || !vyr::machine::ParseMachineFile(text, VYR_BENCH_MACHINE, config, error)) {
-    std::fprintf(stderr, "%s: %s\n", VYR_BENCH_MACHINE, error.c_str());
-    return false;
-  }
-  vyr::machine::SetConfig(config);
-  vyr::machine::ResetClock(true);
-  return true;
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -58,27 +49,31 @@ bool WriteSoundFile(uint32_t bytes) {
   return true;
 }
 
-// Reads the whole file in peak-build chunks: what the build costs without its peaks.
-double PlainRead(HFILE f, uint32_t bytes) {
-  auto* chunk = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
-  _llseek(f, 0, 0);
+// The reference: the operating system reads the host file, with nothing of the platform between.
+double PlainRead(const std::string& path) {
+  std::vector<char> block(64 * 1024);
   const auto start = std::chrono::steady_clock::now();
-  for (uint32_t pos = 0; pos < bytes;) {
-    const int32_t n = ReadSoundData(f, chunk, kPeakChunkBytes);
-    if (n <= 0) break;
-    pos += static_cast<uint32_t>(n);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
+  while (::read(fd, block.data(), block.size()) > 0) {
   }
-  const double s = Seconds(start);
-  GlobalUnlock(hWorkBuff);
-  return s;
+  ::close(fd);
+  return Seconds(start);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const uint32_t megabytes = argc > 1 ? static_cast<uint32_t>(std::atoi(argv[1])) : 1024;
+  const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 7);
   const uint32_t bytes = megabytes * 1024u * 1024u / kPeakChunkBytes * kPeakChunkBytes;
-  if (!UseBenchMachine()) return 2;
+  const std::string driveC = vyr::bench::UseBenchMachine();
+  if (driveC.empty()) return 2;
   hInstMain = vyr::kernel::ProgramInstance();
   vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
   if (InitializeProc() != InitOk) {
@@ -90,23 +85,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", kSound);
     return 1;
   }
+  const std::string host = driveC + "/PEAKBNCH/BENCH.SND";
   HandleSoundFile = _lopen(kSound, OF_READ);
   SoundHeaderSize = 0;
   SoundFileLength = bytes;
-  PlainRead(HandleSoundFile, bytes);  // into the page cache
-  const double read = PlainRead(HandleSoundFile, bytes);
-  const auto start = std::chrono::steady_clock::now();
-  const HFILE peak = BuildPeakDataFile(kPeak);
-  const double build = Seconds(start);
-  if (!peak) {
-    std::fprintf(stderr, "the build failed\n");
-    return 1;
+  PlainRead(host);  // into the page cache
+  std::vector<double> reads, builds, ratios;
+  for (int run = 0; run < runs; ++run) {
+    const double read = PlainRead(host);
+    const auto start = std::chrono::steady_clock::now();
+    const HFILE peak = BuildPeakDataFile(kPeak);
+    const double build = Seconds(start);
+    if (!peak) {
+      std::fprintf(stderr, "the build failed\n");
+      return 1;
+    }
+    _lclose(peak);
+    HandlePeakFile = 0;
+    reads.push_back(read);
+    builds.push_back(build);
+    ratios.push_back(build / read);
   }
   const double mb = bytes / (1024.0 * 1024.0);
-  std::printf("sound file          %10.0f MB\n", mb);
-  std::printf("plain read          %10.1f MB/s\n", mb / read);
-  std::printf("peak build          %10.1f MB/s\n", mb / build);
-  std::printf("build / read        %10.0f %%\n", 100.0 * read / build);
+  std::printf("sound file                 %8.0f MB, %d interleaved runs, medians\n", mb, runs);
+  std::printf("plain read(2), 64 KiB      %8.3f s  %8.1f MB/s\n", Median(reads), mb / Median(reads));
+  std::printf("peak build                 %8.3f s  %8.1f MB/s\n", Median(builds), mb / Median(builds));
+  std::printf("build / plain read         %8.2f x  (goal: at most 1.25 x)\n", Median(ratios));
   CloseSoundFiles();
   OFSTRUCT of;
   OpenFile(kSound, &of, OF_DELETE);

@@ -1,6 +1,7 @@
 // Repaints per second of the Full View and the SoundFile View, 1024 pixels wide, over a
 // one-hour 44.1 kHz stereo file: from the peak file (the whole file, and the SoundFile View at
 // zoom 1) and, zoomed in, from the samples.
+#include "bench_machine.h"
 #include "cards/cardcaps.h"
 #include "core/pending/pending.h"
 #include "core/files/peakfile.h"
@@ -81,7 +82,7 @@ bool MakeHourFiles() {
 }
 
 bool StartEditor() {
-  setenv("VYR_MACHINE", VYR_BENCH_MACHINE, 0);
+  if (vyr::bench::UseBenchMachine().empty()) return false;
   hInstMain = vyr::kernel::ProgramInstance();
   // A machine without a chosen wave-out device gets a notice at start-up.
   vyr::harness::PushAnswer("OK");

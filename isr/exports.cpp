@@ -1,6 +1,5 @@
 // The library's exports by ordinal, as the editor imports them: WEP at 1, then from 10 in steps
-// of 5 in the order of the interface. The MIDI ring and the MIDI/SMPTE card's command exchange
-// (ordinals 135 to 185) join with their code.
+// of 5 in the order of the interface.
 #include "kernel/ordinals.h"
 
 VYR_EXPORT_ORDINALS(
@@ -30,6 +29,17 @@ VYR_EXPORT_ORDINALS(
     {120, "ISRGETBUFFER2WINADDR"},
     {125, "ISRGETBUFFER1LINEAR"},
     {130, "ISRGETBUFFER2LINEAR"},
+    {135, "ISRSETMIDIVECTOR"},
+    {140, "ISRRESETMIDIVECTOR"},
+    {145, "_ISRMIDIINTHANDLER"},
+    {150, "ISRALLOCMIDIBUFFERS"},
+    {155, "ISRDEALLOCMIDIBUFFERS"},
+    {160, "ISRCHKMIDIIN"},
+    {165, "ISRGETMIDIIN"},
+    {170, "ISRSENDMCCCOMMAND"},
+    {175, "ISRSENDMCCCOMMANDR"},
+    {180, "ISRGETMCCRESPONSE"},
+    {185, "ISRSENDMIDIOUT"},
     {190, "ISRSETPCMACTIVEFLAG"},
     {195, "ISRCLEARPCMACTIVEFLAG"},
     {200, "ISRGETBUFFSTATUS"},

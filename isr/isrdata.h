@@ -72,4 +72,8 @@ extern IsrData Isr;
 // then what Windows reports about itself. Returns 1: loading succeeds.
 int16_t IsrLibInit();
 
+// Get and Set Interrupt Vector through DOS (35h, 25h).
+INTERRUPTPROC GetInterruptVector(BYTE vector);
+void SetInterruptVector(BYTE vector, INTERRUPTPROC handler);
+
 }  // namespace vyr::isr

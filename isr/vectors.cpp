@@ -7,12 +7,13 @@
 #include "isa.h"
 #include "machine/clock.h"
 
-using namespace vyr::isr;
-
+namespace vyr::isr {
 namespace {
 
 constexpr BYTE kDosSetVector = 0x25;
 constexpr BYTE kDosGetVector = 0x35;
+
+}  // namespace
 
 INTERRUPTPROC GetInterruptVector(BYTE vector) {
   DOSREGS regs;
@@ -28,7 +29,9 @@ void SetInterruptVector(BYTE vector, INTERRUPTPROC handler) {
   DOS3Call(regs);
 }
 
-}  // namespace
+}  // namespace vyr::isr
+
+using namespace vyr::isr;
 
 ISRAPI void ISRSETVECTOR(BYTE VectorNum, WORD EoiPort, WORD BasePort) {
   VYR_PREEMPT();

@@ -20,10 +20,14 @@ uint16_t FlushPeakBuffer() {
 
 }  // namespace
 
-uint16_t UpdatePeakData() {
+bool PeakUpdateWillFlush() {
   // A caller's block of more groups than one chunk must not run past the peak buffer either.
   const bool full = PeakBytesPending + uint32_t{PeaksPerChunk} * kPeakEntryBytes > kWorkBlockBytes;
-  if (PeakFlushCount == 0 || full) {
+  return PeakFlushCount == 0 || full;
+}
+
+uint16_t UpdatePeakData() {
+  if (PeakUpdateWillFlush()) {
     if (FlushPeakBuffer() != 0) return kPeakWriteFailed;
     PeakFlushCount = kPeakFlushChunks;
   }

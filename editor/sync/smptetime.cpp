@@ -17,6 +17,7 @@ SMPTETIME SmpteRcvPacked = 0;
 SMPTEFIELDS SmpteOffsetFields{};
 SMPTETIME SmpteStartOffset = 0;
 
+uint16_t TrackingPercent = 100;
 uint16_t TrackingRate = 0;
 uint16_t TrackingRateValid = 0;
 char szSmpteText[16] = "";
@@ -249,9 +250,22 @@ void DecSmpteField(uint16_t field) {
 
 uint16_t SetTrackingRate() {
   if (TrackingRateValid) return 0;
-  const int32_t correction = (int32_t{SmpteTrackingPercent} - 100) * 10;
+  const int32_t correction = (int32_t{TrackingPercent} - 100) * 10;
   const int32_t rate = SmpteTriggerFlag ? int32_t{SampleRate} - correction : int32_t{SampleRate} + correction;
   TrackingRate = static_cast<uint16_t>(std::clamp<int32_t>(rate, 0, 0xFFFF));
   TrackingRateValid = 1;
   return TrackingRate;
+}
+
+uint16_t SmpteFramesPerSecOf(uint16_t rateCode) {
+  switch (rateCode & SmpteRateBits) {
+    case SMPTE_24: return 24;
+    case SMPTE_25: return 25;
+    default: return 30;
+  }
+}
+
+void SetSmpteRateFields() {
+  SmpteFramesPerSec = SmpteFramesPerSecOf(SmpteFormat);
+  SmpteDropFrame = (SmpteFormat & SmpteRateBits) == SMPTE_30DROP ? 1 : 0;
 }

@@ -36,6 +36,7 @@ extern SMPTETIME SmpteRcvPacked;
 extern SMPTEFIELDS SmpteOffsetFields;
 extern SMPTETIME SmpteStartOffset;
 
+extern uint16_t TrackingPercent;  // 1 to 200, 100 = no correction
 extern uint16_t TrackingRate;  // Hz
 extern uint16_t TrackingRateValid;
 extern char szSmpteText[16];
@@ -77,3 +78,8 @@ void IncSmpteField(uint16_t field);
 void DecSmpteField(uint16_t field);
 
 uint16_t SetTrackingRate();
+
+// Frames per second of a rate code (24, 25 or 30), and SmpteFramesPerSec and SmpteDropFrame set
+// from SmpteFormat.
+uint16_t SmpteFramesPerSecOf(uint16_t rateCode);
+void SetSmpteRateFields();

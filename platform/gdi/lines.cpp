@@ -12,7 +12,9 @@ POINT MakePoint(int x, int y) { return POINT{static_cast<int16_t>(x), static_cas
 DWORD Pack(POINT p) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))); }
 
 void DrawSegment(DeviceContext& dc, Painter& painter, POINT from, POINT to) {
-  std::vector<Pixel> path;
+  // Views draw a thousand short lines a paint: the path's storage is kept between them.
+  static std::vector<Pixel> path;
+  path.clear();
   LinePixels(painter.X(from.x), painter.Y(from.y), painter.X(to.x), painter.Y(to.y), path);
   if (dc.attr.pen_data) StrokePath(painter, *dc.attr.pen_data, path, dc.style_phase);
 }

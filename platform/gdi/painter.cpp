@@ -63,7 +63,10 @@ void Painter::FillBrush(const RECT& r, const BrushData& brush, int rop2) {
   if (brush.style == BS_NULL) return;
   if (brush.style == BS_SOLID) {
     const uint32_t p = Colour(brush.colour);
-    ForEach(r, [&](int, int, uint32_t& d) { d = Rop2(rop2, p, d); });
+    if (rop2 == R2_COPYPEN)
+      ForEach(r, [&](int, int, uint32_t& d) { d = p; });
+    else
+      ForEach(r, [&](int, int, uint32_t& d) { d = Rop2(rop2, p, d); });
     return;
   }
   ForEach(r, [&](int x, int y, uint32_t& d) {

@@ -31,6 +31,20 @@ class Painter {
 
   bool Visible(int x, int y) const;
   void Mix(int x, int y, uint32_t p, int rop2);  // one pixel, clip-checked
+  // Mix for each point of a path; XY is any type with int members x and y.
+  template <class XY>
+  void MixEach(const XY* begin, const XY* end, uint32_t p, int rop2) {
+    if (!surface_) return;
+    for (const XY* q = begin; q != end; ++q) {
+      const int x = q->x, y = q->y;
+      if (!std::any_of(clip_.begin(), clip_.end(),
+                       [&](const RECT& c) { return x >= c.left && x < c.right && y >= c.top && y < c.bottom; }))
+        continue;
+      touched_ = true;
+      uint32_t& d = surface_->pixels[static_cast<size_t>(y) * surface_->width + static_cast<size_t>(x)];
+      d = rop2 == R2_COPYPEN ? p : Rop2(rop2, p, d);
+    }
+  }
   // Calls f(x, y, pixel&) for every pixel of r (surface coordinates) inside the clip.
   template <class F>
   void ForEach(const RECT& r, F&& f) {

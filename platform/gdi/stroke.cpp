@@ -74,7 +74,7 @@ void StrokePath(Painter& painter, const PenData& pen, const std::vector<Pixel>& 
     return;
   }
   if (pen.width <= 1) {
-    for (const Pixel& p : path) painter.Mix(p.x, p.y, ink, rop);
+    painter.MixEach(path.data(), path.data() + path.size(), ink, rop);
     return;
   }
   // A wide pen is a square of width pixels at each point, its extra pixels to the left and

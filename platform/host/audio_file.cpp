@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -66,9 +67,9 @@ class FileOutput final : public AudioOutput {
   }
 
   void Write(std::span<const int16_t> samples) override {
-    bytes_.resize(samples.size() * 2);
-    for (size_t i = 0; i < samples.size(); ++i) PutLeS16(&bytes_[i * 2], samples[i]);
-    data_bytes_ += static_cast<uint32_t>(std::fwrite(bytes_.data(), 1, bytes_.size(), file_));
+    // The samples in memory are already the file's little-endian words.
+    static_assert(std::endian::native == std::endian::little);
+    data_bytes_ += static_cast<uint32_t>(std::fwrite(samples.data(), 1, samples.size_bytes(), file_));
   }
 
   std::string_view Kind() const override { return "file"; }
@@ -77,7 +78,6 @@ class FileOutput final : public AudioOutput {
   std::FILE* file_;
   std::string path_;
   uint32_t data_bytes_;
-  std::vector<uint8_t> bytes_;
 };
 
 class FileInput final : public AudioInput {

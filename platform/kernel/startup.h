@@ -11,4 +11,12 @@ using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 // (hPrevInstance) and calls winmain; returns what it returns.
 int RunProgram(int argc, char** argv, WinMainProc winmain);
 
+// The load-time routines of the libraries a program links, as Windows runs a library's start-up
+// when it loads it. A library registers its routine from a static initialiser that does nothing
+// else; RunProgram runs them once the machine is loaded, before WinMain, so that none of them
+// sees a machine other than the program's. A program with a main() of its own (a benchmark)
+// configures its machine and then calls RunLibraryStarts. Each routine runs once per process.
+void RegisterLibraryStart(void (*start)());
+void RunLibraryStarts();
+
 }  // namespace vyr::kernel

@@ -113,6 +113,14 @@ void Idle(Nanos limit) {
   Deliver(s);
 }
 
+void IdleUntilNextEvent(Nanos limit) {
+  if (IsVirtual()) {
+    const Nanos now = Now(), next = NextEventTime();
+    if (next != UINT64_MAX) limit = next > now ? next - now : 0;
+  }
+  Idle(limit);
+}
+
 EventId Schedule(Nanos at, std::function<void()> fn) {
   ClockState& s = S();
   uint64_t seq = s.next_seq++;

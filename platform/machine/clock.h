@@ -37,6 +37,10 @@ void Preempt(Nanos cost = kCallCost, const char* call = nullptr);
 // the virtual clock jumps to the next event (at most `limit` ahead); the real clock sleeps
 // until the next event or `limit`, whichever is first, pumping the host meanwhile.
 void Idle(Nanos limit = 10 * kMilli);
+// The same for a program that polls: nothing can change on the virtual clock before its next
+// event, so it jumps straight there however far that is (`limit` ahead when none is pending).
+// The real clock idles as Idle(limit).
+void IdleUntilNextEvent(Nanos limit);
 
 // Runs fn at a preemption point once Now() >= at. Events due at the same time run in the
 // order they were scheduled.

@@ -1,5 +1,7 @@
 #include "machine/config.h"
 
+#include "host/midi.h"
+
 #include <ini.h>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ bool IsEndpoint(const std::string& v, bool allow_sdl) {
 }
 
 bool IsMidiEndpoint(const std::string& v) {
-  return v == "none" || v == "script" || (v.rfind("rtmidi:", 0) == 0 && v.size() > 7);
+  return host::IsMidiEndpointName(v);
 }
 
 // inih reads the text line by line through this reader, which counts the lines so that an
@@ -185,7 +187,7 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
     if (key == "port") return number(0, 0xFFFF, [&](uint64_t x) { c.midi_port = static_cast<uint16_t>(x); });
     if (key == "irq") return number(0, 15, [&](uint64_t x) { c.midi_irq = static_cast<uint16_t>(x); });
     if (key == "in" || key == "out") {
-      if (!IsMidiEndpoint(v)) return "expected none | script | rtmidi:NAME, got \"" + v + "\"";
+      if (!IsMidiEndpoint(v)) return "expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"" + v + "\"";
       (key == "in" ? c.midi_in : c.midi_out) = v;
       return "";
     }

@@ -3,6 +3,7 @@
 #include "machine/config.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 namespace vyr::machine {
@@ -16,8 +17,23 @@ struct Window {
   const void* owner;
 };
 
+// The host memory behind physical memory starts on a host page, so that a page-aligned linear
+// address is a page-aligned host address too: the host kernel copies file pages into a buffer
+// 16 bytes off a page several times slower than into an aligned one.
+template <class T>
+struct PageAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kPage{4096};
+  PageAllocator() = default;
+  template <class U>
+  PageAllocator(const PageAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kPage)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kPage); }
+  friend bool operator==(const PageAllocator&, const PageAllocator&) { return true; }
+};
+
 struct PhysState {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t, PageAllocator<uint8_t>> bytes;
   uint32_t conventional = 0;
   std::vector<Window> windows;
   std::optional<MemoryLayout> chosen;  // a test's layout, in force until the configured one is back

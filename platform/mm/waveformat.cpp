@@ -3,6 +3,9 @@
 #include "host/audio.h"
 #include "kernel/bytes.h"
 
+#include <bit>
+#include <cstring>
+
 namespace vyr::mm {
 namespace {
 
@@ -12,6 +15,13 @@ uint8_t SixteenToEight(int16_t v) { return static_cast<uint8_t>((v >> 8) + 128);
 int16_t Scale(int16_t sample, WORD level) {
   if (level == 0xFFFF) return sample;
   return static_cast<int16_t>((int32_t{sample} * (int32_t{level} + 1)) >> 16);
+}
+
+
+// 16-bit stereo bytes are already frames on this little-endian machine.
+bool SameAsFrames(const PcmFormat& format) {
+  static_assert(std::endian::native == std::endian::little);
+  return format.bits == 16 && format.channels == 2;
 }
 
 }  // namespace
@@ -33,6 +43,10 @@ UINT CheckFormat(const WAVEFORMAT& format, PcmFormat& out) {
 
 void BytesToFrames(const PcmFormat& format, std::span<const uint8_t> bytes, std::span<int16_t> frames) {
   const size_t count = bytes.size() / format.BlockAlign();
+  if (SameAsFrames(format)) {
+    std::memcpy(frames.data(), bytes.data(), count * 4);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = &bytes[i * format.BlockAlign()];
     int16_t left, right;
@@ -50,6 +64,10 @@ void BytesToFrames(const PcmFormat& format, std::span<const uint8_t> bytes, std:
 
 void FramesToBytes(const PcmFormat& format, std::span<const int16_t> frames, std::span<uint8_t> bytes) {
   const size_t count = bytes.size() / format.BlockAlign();
+  if (SameAsFrames(format)) {
+    std::memcpy(bytes.data(), frames.data(), count * 4);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     uint8_t* p = &bytes[i * format.BlockAlign()];
     int16_t left = frames[i * 2];

@@ -98,6 +98,19 @@ void PaintDesktop(const RECT& area) {
   gdi::DestroyDeviceDC(dc);
 }
 
+// Whether a search from w would find anything to paint, without painting a frame or copying a
+// child list on the way: most polls find nothing. The search starts at the top-level windows,
+// so a window is shown when it and its parents are visible and no parent above it is an icon.
+bool AnyPaintPending(const Window& w) {
+  WindowManager& wm = WindowManager::Get();
+  if (!(w.style & WS_VISIBLE)) return false;
+  if (w.frame_dirty || (!HasIconPicture(w) && (!Empty(w.update) || w.internal_paint))) return true;
+  if (w.style & WS_MINIMIZE) return false;
+  for (HWND c : w.children)
+    if (const Window* child = wm.Find(c); child && AnyPaintPending(*child)) return true;
+  return false;
+}
+
 Window* FindPaint(Window& w) {
   WindowManager& wm = WindowManager::Get();
   if (!IsShown(w)) return nullptr;
@@ -167,6 +180,12 @@ Window* FindWindowToPaint(HWND filter) {
     if (w->frame_dirty && IsShown(*w)) PaintFrameNow(*w);
     return (w = wm.Find(filter)) != nullptr && NeedsPaint(*w) ? w : nullptr;
   }
+  const auto& desktop = wm.Desktop()->children;
+  if (std::none_of(desktop.begin(), desktop.end(), [&](HWND h) {
+        const Window* w = wm.Find(h);
+        return w && AnyPaintPending(*w);
+      }))
+    return nullptr;
   std::vector<HWND> tops = wm.Desktop()->children;
   for (HWND h : tops)
     if (Window* w = wm.Find(h))

@@ -178,7 +178,7 @@ bool ModalStep(MSG& msg) {
   if (FindAndNote(msg, 0, 0, 0, true)) return true;
   RunIdleHooksNow();
   if (FindAndNote(msg, 0, 0, 0, true)) return true;
-  machine::Idle(machine::kMilli);
+  machine::IdleUntilNextEvent(machine::kMilli);
   return false;
 }
 
@@ -233,8 +233,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (!FindAndNote(m, hwnd, first, last, take)) {
     RunIdleHooksNow(KeysOnly(first, last));
     if (!FindAndNote(m, hwnd, first, last, take)) {
-      // nothing to do: the clock may run on to the next timer or device event
-      vyr::machine::Idle(vyr::machine::kMilli);
+      // Nothing to do: a program's main loop polls for any message, and its clock may run on to
+      // the next timer or device event. A poll for some messages only (a key during a long
+      // operation) comes from busy code, whose clock moves on by a millisecond.
+      if (hwnd == 0 && first == 0 && last == 0)
+        vyr::machine::IdleUntilNextEvent(vyr::machine::kMilli);
+      else
+        vyr::machine::Idle(vyr::machine::kMilli);
       return FALSE;
     }
   }

@@ -58,10 +58,7 @@ WindowManager::WindowManager() {
   Add(std::move(w));
 }
 
-Window* WindowManager::Find(HWND hwnd) {
-  auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
-}
+Window* WindowManager::Find(HWND hwnd) { return by_handle_[hwnd]; }
 
 HWND WindowManager::NewHandle() {
   // handles are not reused soon, so a stale handle rarely names a new window
@@ -69,16 +66,20 @@ HWND WindowManager::NewHandle() {
     HWND h = next_handle_;
     next_handle_ = static_cast<HWND>(next_handle_ + 2);
     if (next_handle_ >= 0xFF00) next_handle_ = 0x0100;
-    if (!windows_.count(h)) return h;
+    if (!by_handle_[h]) return h;
   }
 }
 
 Window& WindowManager::Add(std::unique_ptr<Window> w) {
   HWND h = w->hwnd;
+  by_handle_[h] = w.get();
   return *(windows_[h] = std::move(w));
 }
 
-void WindowManager::Remove(HWND hwnd) { windows_.erase(hwnd); }
+void WindowManager::Remove(HWND hwnd) {
+  by_handle_[hwnd] = nullptr;
+  windows_.erase(hwnd);
+}
 
 WindowClass* WindowManager::FindClass(std::string_view name, HINSTANCE instance) {
   WindowClass* global = nullptr;

@@ -5,6 +5,7 @@
 #include "user/scrollbar_core.h"
 #include "user/winuser.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -118,6 +119,8 @@ class WindowManager {
  private:
   WindowManager();
   std::map<HWND, std::unique_ptr<Window>> windows_;
+  // Every poll for paints looks windows up by handle many times: a handle is an index here.
+  std::array<Window*, 0x10000> by_handle_{};
   std::vector<std::unique_ptr<WindowClass>> classes_;
   HWND desktop_ = 0;
   HWND next_handle_ = 0x0100;

@@ -48,7 +48,13 @@ BuildEnd RunBuild(uint8_t* chunk) {
   uint32_t pos = 0;
   while (pos < SoundFileLength) {
     const uint16_t size = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, SoundFileLength - pos));
-    const int32_t n = ReadSoundData(HandleSoundFile, chunk, size);
+    // The chunk is read into the bounce buffer and its peaks taken from there, which saves a copy
+    // of the whole file; only when the peak buffer goes out first (through the same bounce
+    // buffer) does the chunk wait in the work block.
+    PeaksPerChunk = static_cast<uint16_t>(size / kPeakGroupBytes);
+    uint8_t* const into = PtrMemLoBuff && !PeakUpdateWillFlush() ? PtrMemLoBuff : chunk;
+    PtrPeakSource = into;
+    const int32_t n = ReadSoundData(HandleSoundFile, into, size);
     if (n < 0) return BuildEnd::Failed;
     if (n == 0) break;
     uint16_t got = static_cast<uint16_t>(n);
@@ -73,27 +79,55 @@ BuildEnd RunBuild(uint8_t* chunk) {
 
 }  // namespace
 
-uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups, uint8_t* dst) {
-  // Samples are little-endian like the machine: a group is scanned as 16 lanes of 16-bit words,
-  // even lanes left and odd lanes right, which the compiler turns into vector maxima.
+namespace {
+
+// The peak of one side is the largest magnitude, with -32768 counted as 32767: v ^ (v >> 15)
+// is v, or -v - 1 when negative, so it always fits a signed 16-bit maximum. A group is scanned
+// as 32 vectors of 8 frames (even lanes left) into four independent maxima; the compiler splits
+// each vector into what the processor has.
+using Lanes = int16_t __attribute__((vector_size(32)));
+
+// Vectors are only ever locals here: passed or returned, their layout would depend on the
+// processor each clone is built for.
+#define VYR_MAX_MAGNITUDE(acc, at)      \
+  do {                                  \
+    Lanes v;                            \
+    std::memcpy(&v, (at), sizeof v);    \
+    v ^= v >> 15;                       \
+    (acc) = (acc) > v ? (acc) : v;      \
+  } while (0)
+
+[[gnu::always_inline]] inline uint32_t GroupPeaks(const uint8_t* group) {
+  constexpr int kStep = sizeof(Lanes);
+  Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
+  for (int k = 0; k < kPeakGroupBytes; k += 4 * kStep) {
+    VYR_MAX_MAGNITUDE(a0, group + k);
+    VYR_MAX_MAGNITUDE(a1, group + k + kStep);
+    VYR_MAX_MAGNITUDE(a2, group + k + 2 * kStep);
+    VYR_MAX_MAGNITUDE(a3, group + k + 3 * kStep);
+  }
+  a0 = a0 > a1 ? a0 : a1;
+  a2 = a2 > a3 ? a2 : a3;
+  const Lanes m = a0 > a2 ? a0 : a2;
+  int16_t left = 0, right = 0;
+  for (int j = 0; j < 16; j += 2) {
+    left = std::max(left, m[j]);
+    right = std::max(right, m[j + 1]);
+  }
+  return static_cast<uint16_t>(left) | uint32_t{static_cast<uint16_t>(right)} << 16;
+}
+#undef VYR_MAX_MAGNITUDE
+
+}  // namespace
+
+// Built twice, for the baseline processor and for one with 256-bit vectors, chosen at run time.
+[[gnu::target_clones("avx2", "default")]] uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups,
+                                                                      uint8_t* dst) {
   static_assert(std::endian::native == std::endian::little);
-  constexpr int kLanes = 16;
   uint16_t largest = 0;
   for (uint16_t g = 0; g < groups; ++g) {
-    int16_t samples[kPeakGroupBytes / 2];
-    std::memcpy(samples, src + static_cast<size_t>(g) * kPeakGroupBytes, kPeakGroupBytes);
-    uint16_t lane[kLanes] = {};
-    for (int i = 0; i < kPeakGroupBytes / 2; i += kLanes)
-      for (int j = 0; j < kLanes; ++j) {
-        const int16_t v = samples[i + j];
-        const auto magnitude = static_cast<uint16_t>(v ^ (v >> 15));  // v, or -v - 1 when negative
-        lane[j] = std::max(lane[j], magnitude);
-      }
-    uint16_t left = 0, right = 0;
-    for (int j = 0; j < kLanes; j += 2) {
-      left = std::max(left, lane[j]);
-      right = std::max(right, lane[j + 1]);
-    }
+    const uint32_t peaks = GroupPeaks(src + static_cast<size_t>(g) * kPeakGroupBytes);
+    const auto left = static_cast<uint16_t>(peaks), right = static_cast<uint16_t>(peaks >> 16);
     PutLe16(dst, left);
     PutLe16(dst + 2, right);
     dst += kPeakEntryBytes;

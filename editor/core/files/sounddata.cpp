@@ -34,7 +34,7 @@ int32_t RefillReadAhead(HFILE file) {
 }  // namespace
 
 int32_t ReadSoundData(HFILE file, void* buffer, uint16_t bytes) {
-  if (!HaveBounceBuffer()) return Result(_lread(file, buffer, bytes));
+  if (!HaveBounceBuffer() || buffer == PtrMemLoBuff) return Result(_lread(file, buffer, bytes));
   const int32_t n = Result(_lread(file, PtrMemLoBuff, bytes));
   if (n > 0) std::memcpy(buffer, PtrMemLoBuff, static_cast<size_t>(n));
   return n;
@@ -43,7 +43,7 @@ int32_t ReadSoundData(HFILE file, void* buffer, uint16_t bytes) {
 int32_t WriteSoundData(HFILE file, const void* buffer, uint16_t bytes) {
   // A DOS write of 0 bytes cuts the file at its position: never let an empty request reach it.
   if (bytes == 0) return 0;
-  if (!HaveBounceBuffer()) return Result(_lwrite(file, static_cast<LPCSTR>(buffer), bytes));
+  if (!HaveBounceBuffer() || buffer == PtrMemLoBuff) return Result(_lwrite(file, static_cast<LPCSTR>(buffer), bytes));
   std::memcpy(PtrMemLoBuff, buffer, bytes);
   return Result(_lwrite(file, reinterpret_cast<LPCSTR>(PtrMemLoBuff), bytes));
 }

@@ -21,12 +21,9 @@ void SaveEditListFile() {}
 char szUndoPath[128] = "";
 HWND hWndListFocus = 0;
 
-void InitMidiSmpteCard() {}
-void ShutdownMidiSmpteCard() {}
 std::array<uint16_t, 128> MidiNoteRegion{};
 std::array<uint16_t, 128> MidiNoteOffAction{};
 uint16_t MidiReceiveChannel = 0;
-uint16_t SmpteTrackingPercent = 100;
 
 void FillVyrDataRecord(LPARAM) {}
 void LockMenusForRack(LPARAM) {}
@@ -56,7 +53,6 @@ LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowP
 int16_t SmpteTriggerWait = 0;
 uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
 uint32_t SmptePendingStart = 0;
-void PollMidiIn() {}
 void CheckSmpteTrigger() {}
 void StopGenerator() {}
 uint16_t ServiceMultiTrackPlay() { return 0; }
@@ -67,7 +63,6 @@ void EditEntrySmptePosition() {}
 
 uint16_t MidiTriggerArmed = 0;
 uint32_t SetGeneratorStart(uint32_t) { return 0; }
-void SendMccCommand(uint8_t) {}
 std::array<uint16_t, 40> FileHeaderSize{};
 
 uint16_t nForceRedrawFlag = 0, nRestoreViewFlag = 0;
@@ -108,7 +103,14 @@ void ArmSmpteTriggerPlay() {}
 void ArmSmpteTriggerRecord() {}
 uint32_t LocateChase(uint32_t) { return 0; }
 void CenterMultiTrackOnCursor() {}
-uint16_t RcvMidiTriggerFlag = 0;
-void ToggleMidiTrigger() {}
 void ToggleSmpteTrigger() {}
 void ToggleSmpteGenerate() {}
+
+uint16_t MidiAssignActiveFlag = 0;
+void StartGenerator() {}
+void SetSmpteTitles() {}
+void StartSmpteSyncPlay() {}
+void ToggleSmpteChase() {}
+void MidiTriggerNoteOn() {}
+void SelectMidiAssignLine(uint8_t) {}
+char szEditListName[128] = "";

@@ -31,12 +31,9 @@ extern char szUndoPath[128];
 extern HWND hWndListFocus;
 
 // MIDI and SMPTE.
-void InitMidiSmpteCard();
-void ShutdownMidiSmpteCard();
 extern std::array<uint16_t, 128> MidiNoteRegion;
 extern std::array<uint16_t, 128> MidiNoteOffAction;
 extern uint16_t MidiReceiveChannel;
-extern uint16_t SmpteTrackingPercent;
 
 // The effects rack's side of the protocol and the transport settings popups.
 void FillVyrDataRecord(LPARAM lParam);
@@ -53,7 +50,6 @@ void DestroyTransportPopups();
 extern int16_t SmpteTriggerWait;
 extern uint16_t SmpteTriggerFlag, SmpteChaseFlag, SmpteGenerateFlag, SmpteRunningFlag;
 extern uint32_t SmptePendingStart;
-void PollMidiIn();
 void CheckSmpteTrigger();
 void StopGenerator();
 uint16_t ServiceMultiTrackPlay();
@@ -67,8 +63,6 @@ void EditEntrySmptePosition();
 // table's per-slot header sizes.
 extern uint16_t MidiTriggerArmed;
 uint32_t SetGeneratorStart(uint32_t position);
-void SendMccCommand(uint8_t command);
-constexpr uint8_t MCC_GENSTART = 0x2C;
 extern std::array<uint16_t, 40> FileHeaderSize;
 
 // The waveform views' neighbours: the region table's view restore and file reopening, the
@@ -107,7 +101,16 @@ void ArmSmpteTriggerPlay();
 void ArmSmpteTriggerRecord();
 uint32_t LocateChase(uint32_t position);
 void CenterMultiTrackOnCursor();
-extern uint16_t RcvMidiTriggerFlag;
-void ToggleMidiTrigger();
 void ToggleSmpteTrigger();
 void ToggleSmpteGenerate();
+
+// What the MIDI input hands to the SMPTE modes, the sync play, the note trigger and its assign
+// window; the edit list's path for the EditList View's title.
+extern uint16_t MidiAssignActiveFlag;
+void StartGenerator();
+void SetSmpteTitles();
+void StartSmpteSyncPlay();
+void ToggleSmpteChase();
+void MidiTriggerNoteOn();
+void SelectMidiAssignLine(uint8_t note);
+extern char szEditListName[128];

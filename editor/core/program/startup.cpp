@@ -7,6 +7,7 @@
 #include "core/program/windowprocs.h"
 #include "dos.h"
 #include "vyrisr.h"
+#include "sync/midicard.h"
 
 #include <cctype>
 #include <cstring>

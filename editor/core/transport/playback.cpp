@@ -13,6 +13,7 @@
 #include "core/views/viewgeometry.h"
 #include "editing/tables.h"
 #include "vyrisr.h"
+#include "sync/midicard.h"
 
 uint32_t PlayStartPos = 0;
 uint32_t PlayEndPos = 0;

@@ -13,6 +13,8 @@
 #include "core/views/timedisplay.h"
 #include "core/transport/transport.h"
 #include "vyrisr.h"
+#include "sync/midicard.h"
+#include "sync/miditrigger.h"
 
 #include <algorithm>
 #include <cstring>

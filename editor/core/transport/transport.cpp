@@ -8,6 +8,7 @@
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
 #include "vyrisr.h"
+#include "sync/midiparser.h"
 
 #include <algorithm>
 #include <cstring>

@@ -241,6 +241,11 @@ void ShowRemoteSmpte() {
   DrawRemote(kRemoteTimeAnchor, szSmpteText);
 }
 
+void ShowReceivedSmpte(const char* text) {
+  DrawCurrentField(text, kTimeTextChars);
+  if (RemoteShown()) DrawRemote(kRemoteTimeAnchor, text);
+}
+
 void ShowRemoteCueTime() {
   if (!RemoteShown()) return;
   if (CurrentDisplayMode() == DM_SMPTE) {

@@ -51,3 +51,6 @@ void ShowRemoteSmpte();
 void ShowRemoteCueTime();
 void ShowRemoteCueSmpte();
 void RefreshTimeView();
+// A received time code, already formatted: into the current-time field and, when that view is
+// shown, the Remote Transport View's position field.
+void ShowReceivedSmpte(const char* text);

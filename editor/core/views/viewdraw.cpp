@@ -7,10 +7,13 @@
 #include "core/views/timedisplay.h"
 #include "core/views/viewcursors.h"
 #include "core/views/viewgeometry.h"
+#include "kernel/bytes.h"
 #include "sync/smptetime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -32,12 +35,7 @@ class PaintReader {
   // no more bytes were read.
   bool Next(uint16_t step, uint16_t& first, uint16_t& second) {
     if (index_ + 4 > avail_) {
-      if (ended_) return false;
-      const int32_t got = ReadSoundData(file_, block_, kPaintPieceBytes);
-      index_ = 0;
-      avail_ = got > 0 ? static_cast<uint32_t>(got) : 0;
-      if (avail_ < kPaintPieceBytes) ended_ = true;
-      if (avail_ < 4) return false;
+      if (ended_ || !Refill()) return false;
     }
     first = static_cast<uint16_t>(block_[index_] | block_[index_ + 1] << 8);
     second = static_cast<uint16_t>(block_[index_ + 2] | block_[index_ + 3] << 8);
@@ -45,7 +43,27 @@ class PaintReader {
     return true;
   }
 
+  // Up to `count` whole 4-byte steps at once, straight from the block (refilled when used up);
+  // none once no more bytes were read.
+  std::span<const uint8_t> NextSteps(uint32_t count) {
+    if (index_ + 4 > avail_) {
+      if (ended_ || !Refill()) return {};
+    }
+    const uint32_t n = std::min(count, (avail_ - index_) / 4);
+    const std::span<const uint8_t> steps(block_ + index_, size_t{n} * 4);
+    index_ += n * 4;
+    return steps;
+  }
+
  private:
+  bool Refill() {
+    const int32_t got = ReadSoundData(file_, block_, kPaintPieceBytes);
+    index_ = 0;
+    avail_ = got > 0 ? static_cast<uint32_t>(got) : 0;
+    if (avail_ < kPaintPieceBytes) ended_ = true;
+    return avail_ >= 4;
+  }
+
   HFILE file_;
   uint8_t* block_;
   LONG saved_;
@@ -57,15 +75,48 @@ class PaintReader {
 // One column's extremes: the largest peak magnitudes (unsigned), or the largest non-negative
 // sample and the largest magnitude of a negative one, per channel.
 struct COLUMN {
-  uint16_t steps = 0;
+  uint32_t steps = 0;
   uint16_t peakL = 0, peakR = 0;
   uint16_t posL = 0, posR = 0, negL = 0, negR = 0;
 };
+
+// Four peak entries (left, right, left, ...), the words as the file holds them on this
+// little-endian machine.
+using EntryLanes = uint16_t __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little);
 
 COLUMN ReadColumn(PaintReader& reader, uint32_t bpc, bool peaks) {
   COLUMN c;
   const uint16_t step = static_cast<uint16_t>(std::max<uint16_t>(BytesPerFrame, 1));
   uint16_t a = 0, b = 0;
+  if (peaks && step == 4) {
+    // A column of a long file covers hundreds of peak entries: scan them in runs.
+    for (uint32_t left = (bpc + 3) / 4; left > 0;) {
+      const std::span<const uint8_t> run = reader.NextSteps(left);
+      if (run.empty()) break;
+      size_t i = 0;
+      if (run.size() >= sizeof(EntryLanes)) {
+        EntryLanes m = {};
+        for (; i + sizeof m <= run.size(); i += sizeof m) {
+          EntryLanes v;
+          std::memcpy(&v, &run[i], sizeof v);
+          m = m > v ? m : v;
+        }
+        for (size_t j = 0; j < sizeof m / 2; j += 2) {
+          c.peakL = std::max(c.peakL, m[j]);
+          c.peakR = std::max(c.peakR, m[j + 1]);
+        }
+      }
+      for (; i < run.size(); i += 4) {
+        c.peakL = std::max(c.peakL, GetLe16(&run[i]));
+        c.peakR = std::max(c.peakR, GetLe16(&run[i + 2]));
+      }
+      const auto n = static_cast<uint32_t>(run.size() / 4);
+      c.steps += n;
+      left -= n;
+    }
+    return c;
+  }
   for (uint32_t done = 0; done < bpc; done += step) {
     if (!reader.Next(step, a, b)) break;
     ++c.steps;

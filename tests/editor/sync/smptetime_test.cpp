@@ -27,7 +27,7 @@ class SmpteTimeTest : public ::testing::Test {
     SmpteStartOffset = 0;
     SmpteGenerateFlag = 0;
     SmpteTriggerFlag = 0;
-    SmpteTrackingPercent = 100;
+    TrackingPercent = 100;
     TrackingRateValid = 0;
   }
   static void Use(const Rate& r) {
@@ -115,7 +115,7 @@ TEST_F(SmpteTimeTest, TimesBeyondTheLargestPositionClampToIt) {
 }
 
 TEST_F(SmpteTimeTest, TrackPositionsUseTheTrackingRate) {
-  SmpteTrackingPercent = 101;
+  TrackingPercent = 101;
   const SMPTETIME oneSecond = T(0, 0, 1, 0);
   EXPECT_EQ(SmpteToTrackPosition(&oneSecond), 44110u * 4);
   EXPECT_EQ(SmpteToPosition(&oneSecond), 44100u * 4);
@@ -127,7 +127,7 @@ TEST_F(SmpteTimeTest, TrackPositionsUseTheTrackingRate) {
 }
 
 TEST_F(SmpteTimeTest, SetTrackingRateCorrectsTheSampleRateOnceUntilCleared) {
-  SmpteTrackingPercent = 101;
+  TrackingPercent = 101;
   EXPECT_EQ(SetTrackingRate(), 44110);
   SmpteTriggerFlag = 1;
   EXPECT_EQ(SetTrackingRate(), 0) << "still valid";
@@ -194,7 +194,7 @@ TEST_F(SmpteTimeTest, DisplayFormAddsTheOffsetThenRelabelsDropFrame) {
   FormatPositionSmpteDisplay(176400u * 61);
   EXPECT_STREQ(szSmpteText, "00:00:01:00 ") << "hours past 23 lose a day";
   SmpteGenerateFlag = 0;
-  SmpteTrackingPercent = 90;  // at the tracking rate, 44,000 Hz
+  TrackingPercent = 90;  // at the tracking rate, 44,000 Hz
   SmpteStartOffset = 0;
   FormatPositionSmpteDisplay(44000u * 4 * 2);
   EXPECT_STREQ(szSmpteText, "00:00:02:00 ");

@@ -43,6 +43,17 @@ const std::map<uint16_t, std::string> kInterface = {
     {120, "ISRGETBUFFER2WINADDR"},
     {125, "ISRGETBUFFER1LINEAR"},
     {130, "ISRGETBUFFER2LINEAR"},
+    {135, "ISRSETMIDIVECTOR"},
+    {140, "ISRRESETMIDIVECTOR"},
+    {145, "_ISRMIDIINTHANDLER"},
+    {150, "ISRALLOCMIDIBUFFERS"},
+    {155, "ISRDEALLOCMIDIBUFFERS"},
+    {160, "ISRCHKMIDIIN"},
+    {165, "ISRGETMIDIIN"},
+    {170, "ISRSENDMCCCOMMAND"},
+    {175, "ISRSENDMCCCOMMANDR"},
+    {180, "ISRGETMCCRESPONSE"},
+    {185, "ISRSENDMIDIOUT"},
     {190, "ISRSETPCMACTIVEFLAG"},
     {195, "ISRCLEARPCMACTIVEFLAG"},
     {200, "ISRGETBUFFSTATUS"},
@@ -69,7 +80,7 @@ TEST(IsrExports, EveryOrdinalReachesItsExport) {
     EXPECT_NE(byOrdinal, nullptr) << name;
     EXPECT_EQ(byOrdinal, GetProcAddress(lib, name.c_str())) << name;
   }
-  for (uint16_t unused : {2, 12, 135, 215}) {
+  for (uint16_t unused : {2, 12, 137, 215}) {
     EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(unused)), nullptr) << unused;
   }
   FreeLibrary(lib);

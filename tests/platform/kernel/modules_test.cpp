@@ -193,3 +193,31 @@ TEST_F(KernelTest, WinExecStartsRegisteredProgramsAndHostPrograms) {
 
 }  // namespace
 }  // namespace vyr::kernel::testing
+
+namespace vyr::kernel::testing {
+namespace {
+
+// What a library's load-time routine saw of the machine, and how often it ran.
+int StartRuns = 0;
+std::string StartSawDrive;
+
+TEST(LibraryStarts, RunOnceOnTheMachineInForceWhenTheProgramStarts) {
+  StartRuns = 0;
+  RegisterLibraryStart([] {
+    ++StartRuns;
+    StartSawDrive = machine::Config().drives.contains('Q') ? machine::Config().drives.at('Q').host_folder : "";
+  });
+  EXPECT_EQ(StartRuns, 0) << "registering runs nothing";
+  machine::MachineConfig config = machine::Config();
+  config.drives['Q'].host_folder = "/nowhere/q";
+  machine::SetConfig(config);
+  RunLibraryStarts();
+  RunLibraryStarts();
+  EXPECT_EQ(StartRuns, 1);
+  EXPECT_EQ(StartSawDrive, "/nowhere/q") << "the routine sees the machine the program put in force";
+  config.drives.erase('Q');
+  machine::SetConfig(config);
+}
+
+}  // namespace
+}  // namespace vyr::kernel::testing

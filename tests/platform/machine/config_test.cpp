@@ -23,6 +23,7 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
   ASSERT_TRUE(ParseMachineFile("[machine]\ncpu = 286\nmode = enhanced\npaging = yes\n"
                                "[clock]\nmode = virtual\n[drives]\nD = /tmp/d\ncapacity_D = 1000\n"
                                "[card]\ntype = sb16\nport = 0x220\nirq = 5\n[audio]\nout = file:/tmp/o.wav\n"
+                               "[midi]\nin = rtmidi:jack:vyrtest\nout = rtmidi:alsa:Synth\n"
                                "[machine]\nturbo = yes\n",
                                "m.ini", c, error, &unknown))
       << error;
@@ -35,6 +36,8 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
   EXPECT_EQ(c.card, CardType::Sb16);
   EXPECT_EQ(c.card_port, 0x220);
   EXPECT_EQ(c.audio_out, "file:/tmp/o.wav");
+  EXPECT_EQ(c.midi_in, "rtmidi:jack:vyrtest");
+  EXPECT_EQ(c.midi_out, "rtmidi:alsa:Synth");
   EXPECT_EQ(unknown, std::vector<std::string>{"machine.turbo"});
 }
 
@@ -65,6 +68,10 @@ TEST(MachineFile, BadValueNamesFileLineAndKey) {
       {"[clock]\n\nmode = fast\n", "m.ini:3: mode: expected real | virtual, got \"fast\""},
       {"[card]\nirq = 16\n", "m.ini:2: irq: expected a number from 0 to 15, got \"16\""},
       {"[audio]\nout = speaker\n", "m.ini:2: out: expected sdl | null | file:PATH, got \"speaker\""},
+      {"[midi]\nin = rtmidi:keyboard\n",
+       "m.ini:2: in: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:keyboard\""},
+      {"[midi]\nout = rtmidi:core:x\n",
+       "m.ini:2: out: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:core:x\""},
   };
   for (const Case& k : cases) {
     MachineConfig c;

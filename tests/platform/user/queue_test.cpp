@@ -111,6 +111,32 @@ TEST_F(QueueTest, TimersFireOnTheVirtualClockAndCoalesce) {
   EXPECT_FALSE(KillTimer(w, 3));
 }
 
+TEST_F(QueueTest, AnEmptyPollJumpsToTheNextEventAndStillSeesNewPaints) {
+  HWND top = Top("jump", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 80, 60);
+  HWND child = CreateWindow("STATIC", "", WS_CHILD, 5, 5, 20, 20, top, 0, 0, nullptr);
+  Pump();
+  ASSERT_NE(SetTimer(top, 4, 400, nullptr), 0);
+  MSG msg;
+  const machine::Nanos before = machine::Now();
+  EXPECT_FALSE(PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_LE(machine::Now() - before, 2 * machine::kMilli) << "a poll for some messages is busy code's";
+  int polls = 0;
+  while (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) ++polls;
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_LE(polls, 1) << "nothing can happen before the timer, so one empty poll reaches it";
+  KillTimer(top, 4);
+  // a paint made after empty polls, and one that waited in a hidden window until it was shown
+  ASSERT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE));
+  InvalidateRect(child, nullptr, TRUE);
+  ASSERT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) << "a hidden window is not painted";
+  ShowWindow(child, SW_SHOWNA);
+  Pump();
+  InvalidateRect(child, nullptr, TRUE);
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(msg.hwnd, child);
+}
+
 TEST_F(QueueTest, TimerProcIsCalledByDispatch) {
   static int calls = 0;
   calls = 0;

@@ -237,7 +237,7 @@ TEST_F(SavedPreferences, TakeTheLiveValuesAtSave) {
     const char* name;
   };
   MonitorFlag = 1;
-  SmpteTrackingPercent = 57;
+  TrackingPercent = 57;
   PlaybackTrackingFlag = 1;
   LoopOnPlayMrkFlag = 1;
   GamePortTriggerFlag = 1;

@@ -39,7 +39,7 @@ void ResetTimeState() {
   UseRate(kRates[3]);
   SmpteDisplayFlag = SmpteGenerateFlag = SmpteTriggerFlag = SmpteSyncFlag = 0;
   SmpteStartOffset = 0;
-  SmpteTrackingPercent = 100;
+  TrackingPercent = 100;
   TrackingRateValid = 0;
   nSampleDisplayFlag = nNoRemoteTimeFlag = nSeqStartQuietFlag = nSeqTimelineFlag = 0;
   TimeDisplayPos = TimeOffsetPos = 0;

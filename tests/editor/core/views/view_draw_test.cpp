@@ -52,6 +52,27 @@ TEST_F(ViewDrawTest, FullViewShowsTheSineTheSilenceAndNothingPastTheData) {
   EXPECT_EQ(Pixel(hWndFull, 300, FullWaveHeight + 2), RGB(255, 255, 0)) << "the ruler strip";
 }
 
+// A long file: each Full View column covers 7 peak entries, all silent but one loud entry that
+// moves through every place of the column, on the left channel in some columns and on the right
+// in others. Every column with data must be drawn at full height.
+TEST_F(ViewDrawTest, AFullViewColumnShowsItsLoudestEntryWhereverItLies) {
+  constexpr uint32_t kPerColumn = 7;
+  const auto width = static_cast<uint32_t>(FullWidth());
+  const uint32_t entries = (kPerColumn - 1) * width + width / 2, columns = entries / kPerColumn;
+  std::vector<uint8_t> bytes(size_t{entries} * kPeakGroupBytes, 0);
+  for (uint32_t x = 0; x < columns; ++x) {
+    const uint32_t entry = x * kPerColumn + x % kPerColumn;
+    const uint32_t side = (x / kPerColumn) % 2 * 2;  // left, then right, in turns
+    PutLeS16(&bytes[size_t{entry} * kPeakGroupBytes + 100 * 4 + side], -32768);
+  }
+  OpenSamples(bytes);
+  Repaint(hWndFull);
+  ASSERT_TRUE(FullViewUnits().peaks);
+  ASSERT_EQ(FullViewUnits().bpc, kPerColumn * kPeakEntryBytes);
+  for (int x = 1; x < static_cast<int>(columns); ++x)  // the play cursor stands on column 0
+    ASSERT_GE(CountOf(Column(hWndFull, x, 0, FullWaveHeight), kBlack), FullWaveHeight - 2) << "column " << x;
+}
+
 TEST_F(ViewDrawTest, SoundFileViewDrawsEachChannelAboutItsCentre) {
   ASSERT_TRUE(SoundViewUnits().peaks);
   const int T = SoundWaveTop, B = SoundWaveBottom;
