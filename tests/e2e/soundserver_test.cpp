@@ -63,9 +63,15 @@ int WaitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Ends a helper: asked first, then killed when it does not end within 3 s.
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
   WaitFor(pid);
 }
 
@@ -113,6 +119,18 @@ class PulseServer {
   std::vector<std::string> Client() const {
     return {"PULSE_SERVER=unix:" + socket_, "SDL_AUDIODRIVER=pulseaudio", "HOME=" + dir_,
             "LSAN_OPTIONS=suppressions=" + dir_ + "/lsan.supp"};
+  }
+  // Waits (at most 20 s) until the server lists a stream of `kind` ("sink-inputs" for a
+  // playing client, "source-outputs" for a recording one): a helper on a busy machine may take
+  // seconds to connect.
+  bool WaitForStream(const std::string& kind) const {
+    const std::string list = dir_ + "/" + kind + ".txt";
+    for (int i = 0; i < 200; ++i) {
+      if (WaitFor(Spawn({"pactl", "list", "short", kind}, Client(), list)) == 0 && !ReadFile(list).empty())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
   }
   void ForThisProcess() const {
     for (const std::string& kv : Client()) {
@@ -211,7 +229,8 @@ class SoundServer : public ::testing::Test {
                                "--rate=" + std::to_string(kRate), "--channels=2", "--raw", "--latency-msec=50"},
                               server_.Client(), captured);
     EXPECT_GT(parec, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(server_.WaitForStream("source-outputs")) << "parec does not record";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RunResult r = run.Run("mmwave/VYRMM",
                           SetupAndOk() + "menu \"File\" \"Open SoundFile\"\ntype \"pat\"\nkey enter\n" +
                               // the peak file is built first
@@ -242,12 +261,12 @@ class SoundServer : public ::testing::Test {
     ProgramRun run(name);
     run.SetMachineExtra("[clock]\nmode = real\n[audio]\nout = sdl\nin = sdl\n");
     const std::string feed = run.Folder() + "/feed.raw";
-    WriteBytes(feed, PatternFrames(kRate * (seconds + 8)));
+    WriteBytes(feed, PatternFrames(kRate * (seconds + 30)));  // plays on past a slow start
     const pid_t pacat = Spawn({"pacat", "-d", kSink, "--format=s16le", "--rate=" + std::to_string(kRate),
                                "--channels=2", "--raw", "--latency-msec=500", feed},
                               server_.Client(), run.Folder() + "/pacat.log");
     EXPECT_GT(pacat, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(server_.WaitForStream("sink-inputs")) << "pacat does not play";
     RunResult r = run.Run("mmwave/VYRMM",
                           SetupAndOk() + "menu \"File\" \"Record SoundFile\"\ntype \"take\"\nkey enter\n"
                                          "button \"Record\"\nwait " +
