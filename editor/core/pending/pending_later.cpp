@@ -7,7 +7,6 @@
 
 HWND hWndMultiTrk = 0;
 HDC MultiTrkDC = 0;
-void CreateEditListControls() {}
 void CreateMixerButtons() {}
 uint16_t CreateMultiTrackWindow() { return 0; }
 void ResetMultiTrackView() {}
@@ -16,10 +15,8 @@ std::array<uint16_t, 4> TrackLevel{};
 void BuildGainTables() {}
 
 HFILE HandleEdlFile = 0;
-void CloseEditListFiles() {}
 void SaveEditListFile() {}
 char szUndoPath[128] = "";
-HWND hWndListFocus = 0;
 
 std::array<uint16_t, 128> MidiNoteRegion{};
 std::array<uint16_t, 128> MidiNoteOffAction{};
@@ -35,14 +32,6 @@ void DoProcessEffectPass2(LPARAM) {}
 void DoProcessEffectScan(LPARAM) {}
 void DestroyTransportPopups() {}
 
-LRESULT WNDEDITPROC(HWND h, UINT m, WPARAM w, LPARAM l) {
-  // Its close hides it, as every view's does.
-  if (m == WM_CLOSE) {
-    HideView(h, 1520);
-    return 0;
-  }
-  return DefWindowProc(h, m, w, l);
-}
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDVOLUMEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDFADEPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -63,13 +52,9 @@ void EditEntrySmptePosition() {}
 
 uint16_t MidiTriggerArmed = 0;
 uint32_t SetGeneratorStart(uint32_t) { return 0; }
-std::array<uint16_t, 40> FileHeaderSize{};
 
-uint16_t nForceRedrawFlag = 0, nRestoreViewFlag = 0;
 uint16_t MultiTrkRegionEdit = 0;
 uint32_t MultiTrkRegionOffset = 0;
-void ReopenRegionFile(const char*) {}
-uint16_t GotoRegion() { return 1; }
 
 uint32_t MultiTrkPos = 0, MultiTrkCursor = 0, MultiTrkLength = 0, MultiTrkScrollPos = 0;
 uint16_t MultiTrkZoom = 1;
@@ -82,9 +67,10 @@ void RefreshMultiTrackView() {}
 uint16_t ConvertRateIn = 44100, ConvertRateOut = 44100;
 HWND hWndConvRates = 0;
 
-uint16_t CreateRegion() { return 1; }
-void AddSequenceEntry() {}
-uint16_t AddAtCursorFlag = 0;
+uint16_t nGetEdlRegionFlag = 0;
+HWND hWndMidiAssign = 0;
+void ShowMidiAssignRegion() {}
+void SetFadersFromCursor() {}
 
 uint16_t PreloadWaitFlag = 0, nMtPreloadAbortFlag = 0;
 void LockMultiTrackEngine() {}

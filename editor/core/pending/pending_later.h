@@ -4,6 +4,10 @@
 #include "core/record/recordwindow.h"
 #include "core/record/remoterecordview.h"
 #include "core/record/remoteview.h"
+#include "editing/editlistview.h"
+#include "editing/regions.h"
+#include "editing/sequence.h"
+#include "editing/session.h"
 #include "win.h"
 
 #include <array>
@@ -12,7 +16,6 @@
 // Remote views, the MultiTrack and Mixer Views, the foot switch.
 extern HWND hWndMultiTrk;
 extern HDC MultiTrkDC;
-void CreateEditListControls();
 void CreateMixerButtons();
 uint16_t CreateMultiTrackWindow();
 void ResetMultiTrackView();
@@ -24,11 +27,8 @@ void BuildGainTables();
 
 // The session.
 extern HFILE HandleEdlFile;
-void CloseEditListFiles();
 void SaveEditListFile();
 extern char szUndoPath[128];
-// The EditList View's list that has the focus (0 = none).
-extern HWND hWndListFocus;
 
 // MIDI and SMPTE.
 extern std::array<uint16_t, 128> MidiNoteRegion;
@@ -59,19 +59,13 @@ extern uint16_t SmpteDisplayFlag, SmpteSyncFlag;
 void EditSmpteStartOffset();
 void EditEntrySmptePosition();
 
-// Sequence play's neighbours: the MIDI-triggered start, the SMPTE generator and the file
-// table's per-slot header sizes.
+// Sequence play's neighbours: the MIDI-triggered start and the SMPTE generator.
 extern uint16_t MidiTriggerArmed;
 uint32_t SetGeneratorStart(uint32_t position);
-extern std::array<uint16_t, 40> FileHeaderSize;
 
-// The waveform views' neighbours: the region table's view restore and file reopening, the
-// record window's take play, the multitrack region being edited.
-extern uint16_t nForceRedrawFlag, nRestoreViewFlag;
+// The waveform views' neighbours: the multitrack region being edited.
 extern uint16_t MultiTrkRegionEdit;
 extern uint32_t MultiTrkRegionOffset;
-void ReopenRegionFile(const char* path);
-uint16_t GotoRegion();
 
 // The multitrack timeline the remote views drive.
 extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
@@ -86,10 +80,12 @@ void RefreshMultiTrackView();
 extern uint16_t ConvertRateIn, ConvertRateOut;
 extern HWND hWndConvRates;
 
-// Regions and the play sequence, as the record window's Exit / Add uses them.
-uint16_t CreateRegion();  // 0 created, 1 not
-void AddSequenceEntry();
-extern uint16_t AddAtCursorFlag;
+// The EditList View's neighbours: Get EDL Region borrowing an edit list, the MIDI note
+// assignment window's region field, the Mixer View's faders.
+extern uint16_t nGetEdlRegionFlag;
+extern HWND hWndMidiAssign;
+void ShowMidiAssignRegion();
+void SetFadersFromCursor();
 
 // Multitrack play's half of four-track play with sync record, the SMPTE modes and chase locate,
 // the MIDI trigger switch.

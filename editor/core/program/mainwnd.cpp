@@ -10,8 +10,11 @@
 #include "core/program/startup.h"
 #include "core/views/windowlayout.h"
 #include "core/program/windowprocs.h"
+#include "editing/seqlist.h"
 #include "sync/smptetime.h"
 #include "mmsystem.h"
+#include "multitrack/mixentries.h"
+#include "multitrack/seqedit.h"
 #include "vyrisr.h"
 #include "sync/midicard.h"
 #include "sync/miditrigger.h"
@@ -92,6 +95,7 @@ void CmdSoundFileWindow() {
 void CmdEditListWindow() {
   ShowView(hWndEditList, 1520);
   ActivateView(hWndEditList);
+  if (const HWND regions = RegionsList()) SetFocus(regions);
   InvalidateRect(hWndEditList, nullptr, TRUE);
   UpdateWindow(hWndEditList);
 }
@@ -110,6 +114,15 @@ void CmdMultiTrackWindow() {
 }
 
 void CmdMixerWindow() { ShowView(hWndMixer, 1560); }
+
+void MoveWithConfirmation(uint16_t rest) {
+  MoveRestOfTrack = rest;
+  MoveConfirmFlag = 1;
+  MoveSequenceEntry();
+  MoveConfirmFlag = 0;
+}
+void CmdMoveEntry() { MoveWithConfirmation(0); }
+void CmdMoveTrack() { MoveWithConfirmation(1); }
 
 void CmdRemoteWindow() { ShowView(hWndRemote, 1562); }
 
@@ -146,10 +159,11 @@ constexpr MENUCOMMAND kCommands[] = {
     {1080, CmdExit},
     {1110, nullptr}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, nullptr},
     {1170, nullptr}, {1180, nullptr}, {1182, nullptr}, {1184, nullptr},
-    {1210, nullptr}, {1220, nullptr}, {1222, nullptr}, {1230, nullptr}, {1240, nullptr}, {1250, nullptr},
+    {1210, CreateNewRegion}, {1220, UpdateRegion}, {1222, nullptr}, {1230, CreateBreakRegion}, {1240, DeleteRegion},
+    {1250, ClearAllRegions},
     {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
-    {1310, nullptr}, {1320, nullptr}, {1330, nullptr}, {1350, nullptr}, {1352, nullptr}, {1353, nullptr},
-    {1354, nullptr}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
+    {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
+    {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
     {1410, nullptr}, {1420, nullptr}, {1430, nullptr}, {1440, nullptr}, {1450, nullptr},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},

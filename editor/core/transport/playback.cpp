@@ -316,16 +316,9 @@ void LoadSequenceRegion(uint16_t region) {
   SeqRegionPos = RegionRecBegin(rec);
   SeqRegionEnd = RegionRecEnd(rec);
   const uint16_t file = RegionRecFile(rec);
-  if (file == BREAK_FILE) {
-    HandleSeqRegionFile = 0;
-    SeqRegionHeaderSize = 0;
-  } else if (file >= FileRecMax) {
-    HandleSeqRegionFile = LOST_FILE;
-    SeqRegionHeaderSize = 0;
-  } else {
-    HandleSeqRegionFile = FileRecHandle(FileRecord(PtrFileTable, file));
-    SeqRegionHeaderSize = FileHeaderSize[file];
-  }
+  // A freed or never-used file slot, or an index past the table, is played as a lost file.
+  HandleSeqRegionFile = RegionFileHandle(PtrFileTable, file);
+  SeqRegionHeaderSize = HandleSeqRegionFile > 0 ? FileHeaderSize[file] : 0;
 }
 
 void FollowSequenceList() {

@@ -2,6 +2,7 @@
 // top and the Full View's transport bar along its bottom, both of class VYRBUTTONS.
 #pragma once
 
+#include "editing/seqlist.h"
 #include "win.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@ constexpr UINT kBtnInFull = 5000, kBtnZoomIn = 5010, kBtnZoomOut = 5020, kBtnOut
 // Full View bar.
 constexpr UINT kBtnCueStart = 5100, kBtnCueCursor = 5110, kBtnCueMarkBegin = 5120, kBtnCueMarkEnd = 5130,
                kBtnTransfer = 5140, kBtnStop = 5150, kBtnPlay = 5160, kBtnPlayMarked = 5170;
-// The EditList View's Regions list, whose focus makes "Play" go to the selected region.
-constexpr int kRegionsListId = 5300;
-
 extern HWND hWndSoundButtons, hWndFullButtons, hWndPlayMrkButton;
 
 void CreateSoundFileButtons();

@@ -395,10 +395,9 @@ class SequenceTest : public PlaybackTest {
     GlobalUnlock(hRegionTable);
     GlobalUnlock(hFileTable);
 
-    list_ = CreateWindow("LISTBOX", "Play Sequence", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 200, 300,
-                         hWndEditList, static_cast<HMENU>(kPlaySequenceListId),
-                         hInstMain, nullptr);
+    list_ = GetDlgItem(hWndEditList, kPlaySequenceListId);
     ASSERT_NE(list_, 0);
+    SendMessage(list_, LB_RESETCONTENT, 0, 0);
     for (size_t n = 0; n <= entries.size(); ++n) SendMessage(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
   }
 
@@ -475,6 +474,21 @@ TEST_P(SequenceTest, RegionsOfLostFilesOnlyPlayNothingAndStop) {
   PlayToTheEnd();
   ExpectPlayed({});
   EXPECT_EQ(Selection(), 3);
+}
+
+// A file index that names a freed or never-used slot is a lost file: never used as a handle.
+TEST_P(SequenceTest, RegionsOfFreedOrUnusedFileSlotsAreSkippedAsLost) {
+  BuildSession({{4, 0}, {3, 0}, {1, 0}});
+  auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+  std::memset(FileRecord(files, 1), 0xFE, FileRecSize);
+  GlobalUnlock(hFileTable);
+  auto* regions = static_cast<uint8_t*>(GlobalLock(hRegionTable));
+  SetRegionRecRange(RegionRecord(regions, 4), 4 * 10, 4 * 20, 7);
+  GlobalUnlock(hRegionTable);
+  Select(0);
+  StartPlaySequence();
+  PlayToTheEnd();
+  ExpectPlayed(Slice(data_, kRegion1Begin, kRegion1End));
 }
 
 TEST_P(SequenceTest, RefusalsLeaveTheTransportStopped) {

@@ -17,6 +17,9 @@
 #include "core/program/startup.h"
 #include "core/transport/transport.h"
 #include "dos.h"
+#include "editing/seqlist.h"
+#include "editing/tables.h"
+#include "harness/testapi.h"
 #include "harness/eventlog.h"
 #include "harness/faults.h"
 #include "harness/idle.h"
@@ -654,11 +657,26 @@ TEST_F(RecordWindowTest, ExitAddMarksTheLastPass) {
   const uint32_t begin = TakeMarkBegin, end = TakeMarkEnd;
   ASSERT_GT(begin, 0u);
   ASSERT_GT(end, begin);
-  Press(kRecAddButton);
+  // The take's last pass becomes a region by the name typed, and is put on the active track.
+  PostMessage(hWndRecord, WM_COMMAND, kRecAddButton, 0);
+  vyr::harness::PushAnswer("OK");  // for the question that follows the name
+  vyr::harness::Script name;
+  name.ClickIn("Input Text", 5, 5).Type("Take One").Key("enter");
+  ASSERT_TRUE(name.RunUntilIdle()) << name.Error();
   EXPECT_EQ(hWndRecord, 0);
   ASSERT_GT(HandleSoundFile, 0);
   EXPECT_EQ(MarkBegin, begin);
   EXPECT_EQ(MarkEnd, end);
+  ASSERT_EQ(SendMessage(RegionsList(), LB_GETCOUNT, 0, 0), 1);
+  auto* regions = static_cast<uint8_t*>(GlobalLock(hRegionTable));
+  EXPECT_STREQ(reinterpret_cast<const char*>(RegionRecord(regions, 0)), "Take One");
+  EXPECT_EQ(RegionRecBegin(RegionRecord(regions, 0)), begin);
+  EXPECT_EQ(RegionRecEnd(RegionRecord(regions, 0)), end);
+  GlobalUnlock(hRegionTable);
+  auto* seq = static_cast<uint8_t*>(GlobalLock(hSeqTable));
+  EXPECT_EQ(SeqEntryRegion(SeqEntry(seq, 0)), 0);
+  EXPECT_EQ(SeqEntryRegion(SeqEntry(seq, 1)), MARK_END);
+  GlobalUnlock(hSeqTable);
 }
 
 TEST_F(RecordWindowTest, TakePlaybackMetersTheSlotBeingHeard) {

@@ -347,9 +347,9 @@ class SequenceStartTest : public TimeDisplayTest {
  protected:
   void SetUp() override {
     TimeDisplayTest::SetUp();
-    list_ = CreateWindow("LISTBOX", "Play Sequence", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, hWndEditList, 5310,
-                         hInstMain, nullptr);
+    list_ = GetDlgItem(hWndEditList, 5310);
     ASSERT_NE(list_, 0);
+    SendMessage(list_, LB_RESETCONTENT, 0, 0);
   }
   struct Entry {
     uint16_t region;
