@@ -28,10 +28,10 @@ using machine::Nanos;
 // program goes on when a device stops; a busy desktop delays a call by far less.
 constexpr Nanos kStallLimit = 500 * machine::kMilli;
 // The lead, in device buffers. Measured through a PulseAudio null sink at 44,100 Hz with the
-// whole test suite and a busy loop per core running (load average 100 on 15 cores), the device's
-// calls came at most 115 ms apart (its buffer is 93 ms), a playing ring never fell below its
-// lead and a recording ring fell at most 3,960 frames (one buffer, 90 ms) below it; 2 buffers
-// (8,192 frames, 186 ms) keep at least 4,200 frames in hand.
+// whole test suite and a busy loop per core running (load average 100 on 15 cores) and 4,096-frame
+// buffers, the device's calls came at most 115 ms apart (22 ms late), a playing ring never fell
+// below its lead and a recording ring fell at most one buffer below it; 2 buffers keep at least
+// one buffer in hand.
 constexpr uint32_t kLeadBuffers = 2;
 // Room beyond the lead: what a stalled device lets the wall clock add before anything is lost.
 constexpr uint32_t kSpareSeconds = 2;
@@ -72,12 +72,13 @@ class SampleRing {
   size_t count_ = 0;
 };
 
-// The device's buffer: about 90 ms, a power of two as SDL prefers. A sound server holds about
+// The device's buffer: about 190 ms, a power of two as SDL prefers. A sound server holds about
 // one buffer of a stream, so this is also what it plays on while the device thread waits for
-// the processor.
+// the processor: 23 ms, and then 93 ms, ran dry with the test suite and a busy loop per core
+// running on a machine already loaded.
 uint16_t DeviceFrames(uint32_t rate) {
   uint16_t frames = 256;
-  while (frames < rate / 11) frames = static_cast<uint16_t>(frames * 2);
+  while (frames < rate / 6) frames = static_cast<uint16_t>(frames * 2);
   return frames;
 }
 
