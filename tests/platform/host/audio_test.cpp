@@ -254,7 +254,8 @@ TEST_F(AudioTest, SdlOutputPacesTheRealClockAndStaysFed) {
   const double machine_ms = static_cast<double>(machine::Now() - start) / machine::kMilli;
   const double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
   EXPECT_GT(machine_ms, wall_ms * 0.7) << "the clock moves on with the device";
-  EXPECT_LT(machine_ms, wall_ms * 1.1) << "the clock never runs far ahead of what was played";
+  // at most the part of a device buffer (186 ms here) it interpolates ahead
+  EXPECT_LT(machine_ms, wall_ms + 250) << "the clock never runs far ahead of what was played";
   EXPECT_TRUE(LinesWith("run").empty()) << LinesWith("run")[0];
 
   producer.Stop();
@@ -309,7 +310,7 @@ TEST_F(AudioTest, SdlInputPacesTheRealClockWhileItRecords) {
   const double machine_ms = static_cast<double>(machine::Now() - start) / machine::kMilli;
   const double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
   EXPECT_GT(machine_ms, wall_ms * 0.6);
-  EXPECT_LT(machine_ms, wall_ms * 1.1);
+  EXPECT_LT(machine_ms, wall_ms + 250);
   EXPECT_TRUE(LinesWith("run").empty()) << LinesWith("run")[0];
 }
 
