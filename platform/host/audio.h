@@ -35,6 +35,9 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   // Frames that have just been played on the machine clock, left and right interleaved.
   virtual void Write(std::span<const int16_t> samples) = 0;
+  // The producer has nothing more to play for now: what was written plays out, and the silence
+  // after it is no underrun.
+  virtual void Idle() {}
   virtual std::string_view Kind() const = 0;
   uint32_t Rate() const { return rate_; }
 
@@ -51,6 +54,9 @@ class AudioInput {
   // Fills every sample with what was recorded during the frames just elapsed on the machine
   // clock; silence where there was nothing.
   virtual void Read(std::span<int16_t> samples) = 0;
+  // Reading starts now (what a device captured before is not part of it) and stops.
+  virtual void Start() {}
+  virtual void Stop() {}
   virtual std::string_view Kind() const = 0;
   uint32_t Rate() const { return rate_; }
 
@@ -62,7 +68,7 @@ class AudioInput {
 };
 
 // The host's sound devices by name, as SDL2 lists them, asked once per process; empty when
-// the host has none (or SDL2 has no sound driver). One empty name stands for a default device
+// the host has none (or SDL2 has no sound driver). An empty name stands for a default device
 // that the driver cannot name.
 std::vector<std::string> SdlDeviceNames(bool capture);
 

@@ -33,7 +33,7 @@ struct DeviceSet {
   const std::string& endpoint;  // [audio] out or in
   bool capture;
   const char* single;   // the one device on a file or null endpoint
-  const char* host;     // the host's default device when the driver names none
+  const char* host;     // the host's default device
   const char* silent;   // after the host's devices
 };
 
@@ -43,20 +43,23 @@ std::vector<DeviceInfo> Devices(const DeviceSet& set) {
     devices.push_back(DeviceInfo{d.name, d.manufacturer_id, d.product_id, d.endpoint.empty() ? set.endpoint : d.endpoint});
   if (!devices.empty()) return devices;
   if (set.endpoint != "sdl") return {DeviceInfo{set.single, 1, 1, set.endpoint}};
+  // The host's default first: it follows the desktop's choice, and offers what SDL2 does not
+  // list by name (a sound server's monitor sources).
+  devices.push_back(DeviceInfo{set.host, 1, 1, "sdl"});
   for (const std::string& name : host::SdlDeviceNames(set.capture))
-    devices.push_back(name.empty() ? DeviceInfo{set.host, 1, 1, "sdl"} : DeviceInfo{name, 1, 1, "sdl:" + name});
+    if (!name.empty()) devices.push_back(DeviceInfo{name, 1, 1, "sdl:" + name});
   devices.push_back(DeviceInfo{set.silent, 1, 1, "null"});
   return devices;
 }
 
 std::vector<DeviceInfo> OutDevices() {
   const auto& c = machine::Config();
-  return Devices({c.wave_out, c.audio_out, false, "Wave Output", "Host Sound Output", "Silent Output"});
+  return Devices({c.wave_out, c.audio_out, false, "Wave Output", "Default Output", "Silent Output"});
 }
 
 std::vector<DeviceInfo> InDevices() {
   const auto& c = machine::Config();
-  return Devices({c.wave_in, c.audio_in, true, "Wave Input", "Host Sound Input", "Silent Input"});
+  return Devices({c.wave_in, c.audio_in, true, "Wave Input", "Default Input", "Silent Input"});
 }
 
 HWAVE NewHandle() {

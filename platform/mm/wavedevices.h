@@ -41,8 +41,8 @@ UINT PrepareHeader(WAVEHDR* header, UINT size);
 UINT UnprepareHeader(WAVEHDR* header, UINT size);
 
 // The devices: those the machine file's [wave] section names, each on its own endpoint or on
-// [audio] out / in; without any, for an "sdl" endpoint the host's sound devices by name and
-// then a silent one, and for another endpoint one device on it.
+// [audio] out / in; without any, for an "sdl" endpoint the host's default device, its sound
+// devices by name and then a silent one, and for another endpoint one device on it.
 UINT OutDeviceCount();
 UINT InDeviceCount();
 std::optional<DeviceInfo> OutDevice(UINT id);

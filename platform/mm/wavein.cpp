@@ -1,6 +1,7 @@
 #include "mm/wavein.h"
 
 #include "machine/clock.h"
+#include "harness/eventlog.h"
 #include "machine/config.h"
 
 #include <algorithm>
@@ -32,10 +33,15 @@ UINT WaveIn::AddBuffer(WAVEHDR* header) {
   return MMSYSERR_NOERROR;
 }
 
-void WaveIn::Start() { pacer_.Start(); }
+void WaveIn::Start() {
+  if (!pacer_.Running()) endpoint_->Start();
+  pacer_.Start();
+}
 
 void WaveIn::Stop() {
   pacer_.Stop();
+  endpoint_->Stop();
+  ReportLost();
   std::vector<WAVEHDR*> done;
   if (!queue_.empty() && queue_.front()->dwBytesRecorded > 0) {
     done.push_back(queue_.front());
@@ -47,6 +53,8 @@ void WaveIn::Stop() {
 
 void WaveIn::Reset() {
   pacer_.Stop();
+  endpoint_->Stop();
+  ReportLost();
   std::vector<WAVEHDR*> done(queue_.begin(), queue_.end());
   queue_.clear();
   recorded_ = 0;
@@ -75,7 +83,21 @@ void WaveIn::Record(uint32_t frames) {
       done.push_back(h);
     }
   }
+  if (at < bytes_.size()) {
+    lost_frames_ += (bytes_.size() - at) / format_.BlockAlign();
+  } else {
+    ReportLost();
+  }
   Return(std::move(done));
+}
+
+void WaveIn::ReportLost() {
+  if (lost_frames_ == 0) return;
+  ++overruns_;
+  harness::LogEvent("audio", "input device " + std::to_string(device_id_) + " overrun: " +
+                                 std::to_string(lost_frames_) + " frames found no buffer (" +
+                                 std::to_string(overruns_) + " in all)");
+  lost_frames_ = 0;
 }
 
 void WaveIn::Return(std::vector<WAVEHDR*> done) {

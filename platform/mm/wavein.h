@@ -1,6 +1,7 @@
 // One open wave-in device: while started, the frames of its audio endpoint are recorded on the
 // machine clock into the queued headers in order; each full header comes back done. Frames
-// that arrive with no header queued are lost, as on a real converter.
+// that arrive with no header queued are lost, as on a real converter: the program fell behind,
+// and each such stretch is counted as an overrun in the event log when it ends.
 #pragma once
 
 #include "host/audio.h"
@@ -33,6 +34,7 @@ class WaveIn {
  private:
   void Record(uint32_t frames);
   void Return(std::vector<WAVEHDR*> done);
+  void ReportLost();
 
   UINT device_id_;
   PcmFormat format_;
@@ -41,6 +43,8 @@ class WaveIn {
   HWAVEIN handle_ = 0;
   std::deque<WAVEHDR*> queue_;
   uint64_t recorded_ = 0;
+  uint64_t lost_frames_ = 0;  // of the stretch going on
+  uint64_t overruns_ = 0;
   std::vector<int16_t> frames_;
   std::vector<uint8_t> bytes_;
   host::FramePacer pacer_;

@@ -33,6 +33,7 @@ UINT WaveOut::Write(WAVEHDR* header) {
 void WaveOut::Pause() {
   paused_ = true;
   pacer_.Stop();
+  endpoint_->Idle();
 }
 
 void WaveOut::Restart() {
@@ -42,6 +43,7 @@ void WaveOut::Restart() {
 
 void WaveOut::Reset() {
   pacer_.Stop();
+  endpoint_->Idle();
   std::deque<WAVEHDR*> returned;
   returned.swap(queue_);
   offset_ = 0;
@@ -78,7 +80,10 @@ void WaveOut::Play(uint32_t frames) {
   ApplyVolume(OutVolume(device_id_), frames_);
   endpoint_->Write(frames_);
   played_ += whole * align;
-  if (queue_.empty()) pacer_.Stop();
+  if (queue_.empty()) {
+    pacer_.Stop();
+    endpoint_->Idle();
+  }
   const Notifier owner = notifier_;
   const HWAVEOUT self = handle_;
   for (WAVEHDR* h : done) owner.Notify(self, WOM_DONE, reinterpret_cast<DWORD_PTR>(h));

@@ -219,31 +219,99 @@ TEST_F(AudioTest, SdlWithoutAHostDeviceBecomesNull) {
   EXPECT_TRUE(harness::EventLines()[1].starts_with("audio input \"sdl\" unavailable (")) << harness::EventLines()[1];
 }
 
-TEST_F(AudioTest, SdlDevicePacesTheRealClockWhileItStreams) {
+// Runs the machine's idle loop for `ms` of wall time.
+void IdleFor(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) machine::Idle(machine::kMilli);
+}
+
+std::vector<std::string> LinesWith(const std::string& word) {
+  std::vector<std::string> out;
+  for (const auto& l : harness::EventLines())
+    if (l.find(word) != std::string::npos) out.push_back(l);
+  return out;
+}
+
+// On the real clock an output streaming on its machine clock, as a wave device does, keeps the
+// device fed: the clock follows what the device really played (so it moves on at about the
+// wall's pace), nothing runs short and nothing is lost; when the producer says it is idle, the
+// silence after the last frames is no underrun and the clock follows the wall again.
+TEST_F(AudioTest, SdlOutputPacesTheRealClockAndStaysFed) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   machine::ResetClock(false);
-  {
-    const machine::Nanos opened = machine::Now();
-    auto out = OpenAudioOutput("sdl", 22050);
-    ASSERT_TRUE(out);
-    ASSERT_EQ(out->Kind(), "sdl");
-    EXPECT_TRUE(harness::EventLines().empty());
-    auto in = OpenAudioInput("sdl", 22050);
-    ASSERT_TRUE(in);
-    EXPECT_EQ(in->Kind(), "sdl");
-    machine::Nanos before = machine::Now();
-    EXPECT_GE(before, opened + 40 * machine::kMilli) << "the clock runs a lead of frames ahead of the device";
-    for (int i = 0; i < 30; ++i) {
-      out->Write(Counting(0, 440));
-      std::vector<int16_t> s(440);
-      in->Read(s);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GT(machine::Now(), before) << "the clock moves on with the device";
+  auto out = OpenAudioOutput("sdl", 22050);
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->Kind(), "sdl");
+  int written = 0;
+  FramePacer producer(22050, 110, [&](uint32_t frames) {
+    out->Write(Counting(written, frames * 2));
+    written += static_cast<int>(frames * 2);
+  });
+  const machine::Nanos start = machine::Now();
+  const auto wall = std::chrono::steady_clock::now();
+  producer.Start();
+  IdleFor(1500);
+  const double machine_ms = static_cast<double>(machine::Now() - start) / machine::kMilli;
+  const double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+  EXPECT_GT(machine_ms, wall_ms * 0.7) << "the clock moves on with the device";
+  // at most the part of a device buffer (186 ms here) it interpolates ahead
+  EXPECT_LT(machine_ms, wall_ms + 250) << "the clock never runs far ahead of what was played";
+  EXPECT_TRUE(LinesWith("run").empty()) << LinesWith("run")[0];
+
+  producer.Stop();
+  out->Idle();
+  const machine::Nanos idle = machine::Now();
+  IdleFor(300);
+  EXPECT_GE(machine::Now(), idle + 250 * machine::kMilli) << "idle, the clock follows the wall";
+  EXPECT_TRUE(LinesWith("underrun").empty()) << "the end of the sound counted as an underrun";
+  out.reset();
+  const machine::Nanos closed = machine::Now();
+  IdleFor(20);
+  EXPECT_GE(machine::Now(), closed) << "without the device the clock follows the wall";
+}
+
+// A producer that falls behind while it streams: the device plays silence, and the underrun is
+// counted in the event log once the producer writes again.
+TEST_F(AudioTest, SdlOutputCountsARealUnderrun) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  machine::ResetClock(false);
+  auto out = OpenAudioOutput("sdl", 22050);
+  ASSERT_TRUE(out);
+  int written = 0;
+  for (int i = 0; i < 100; ++i) {  // far more than the lead, then nothing for a while
+    out->Write(Counting(written, 440));
+    written += 440;
   }
-  machine::Nanos after = machine::Now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_GE(machine::Now(), after) << "without the device the clock follows the wall again";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  out->Write(Counting(written, 440));
+  const auto lines = LinesWith("underrun");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("audio output \"sdl\" underrun: ")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("(1 in all)")) << lines[0];
+}
+
+// An input paces the clock while it alone streams: the machine reads at the pace the device
+// captures, from its lead, and never runs short.
+TEST_F(AudioTest, SdlInputPacesTheRealClockWhileItRecords) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  machine::ResetClock(false);
+  auto in = OpenAudioInput("sdl", 22050);
+  ASSERT_TRUE(in);
+  ASSERT_EQ(in->Kind(), "sdl");
+  std::vector<int16_t> s(220);
+  FramePacer reader(22050, 110, [&](uint32_t) { in->Read(s); });
+  in->Start();
+  const machine::Nanos start = machine::Now();
+  const auto wall = std::chrono::steady_clock::now();
+  reader.Start();
+  IdleFor(1500);
+  reader.Stop();
+  in->Stop();
+  const double machine_ms = static_cast<double>(machine::Now() - start) / machine::kMilli;
+  const double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+  EXPECT_GT(machine_ms, wall_ms * 0.6);
+  EXPECT_LT(machine_ms, wall_ms + 250);
+  EXPECT_TRUE(LinesWith("run").empty()) << LinesWith("run")[0];
 }
 
 TEST(FramePacer, TicksAtExactFrameTimes) {

@@ -127,6 +127,31 @@ TEST_F(WaveInTest, StopReturnsThePartBufferAndResetTheRest) {
   EXPECT_EQ(waveInClose(h), MMSYSERR_NOERROR);
 }
 
+// Frames that arrive while no buffer is queued are lost: the stretch is one overrun in the
+// event log, written when buffers come again or the device stops.
+TEST_F(WaveInTest, FramesWithNoBufferAreAnOverrun) {
+  HWAVEIN h = OpenFed(11025, 11025);
+  std::vector<uint8_t> first(1100 * 4), second(1100 * 4);
+  WAVEHDR a = Header(first), b = Header(second);
+  waveInPrepareHeader(h, &a, sizeof a);
+  waveInPrepareHeader(h, &b, sizeof b);
+  waveInAddBuffer(h, &a, sizeof a);
+  waveInStart(h);
+  RunFor(300 * kMilli);  // 1100 frames recorded, about 2200 with no buffer
+  EXPECT_TRUE(harness::EventLines().empty()) << "written when the stretch ends";
+  waveInAddBuffer(h, &b, sizeof b);
+  RunFor(10 * kMilli);
+  ASSERT_EQ(harness::EventLines().size(), 1u);
+  const std::string line = harness::EventLines()[0];
+  EXPECT_TRUE(line.starts_with("audio input device 0 overrun: ")) << line;
+  EXPECT_TRUE(line.ends_with(" frames found no buffer (1 in all)")) << line;
+  const uint32_t lost = static_cast<uint32_t>(std::stoul(line.substr(30)));
+  EXPECT_EQ(GetLe32(&second[0]), 1100 + lost + 1) << "the count is the frames that were lost";
+  waveInReset(h);
+  EXPECT_EQ(harness::EventLines().size(), 1u) << "nothing more was lost";
+  waveInClose(h);
+}
+
 TEST_F(WaveInTest, OpenChecksAndBadHandles) {
   PCMWAVEFORMAT f = Pcm(44100);
   HWAVEIN h = 0;

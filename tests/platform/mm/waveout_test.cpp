@@ -277,8 +277,8 @@ TEST_F(WaveOutTest, CapsRecordLayout) {
             MMSYSERR_BADDEVICEID);
 }
 
-// On the host's sound (here SDL2's dummy driver) the devices are the host's, by name, and then
-// a silent one that plays nowhere without a word in the event log.
+// On the host's sound (here SDL2's dummy driver) the devices are the host's default, the host's
+// by name, and then a silent one that plays nowhere without a word in the event log.
 TEST_F(WaveOutTest, HostDevicesThenTheSilentOne) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Configure([](machine::MachineConfig& c) { c.audio_out = "sdl"; });
@@ -288,7 +288,7 @@ TEST_F(WaveOutTest, HostDevicesThenTheSilentOne) {
   ASSERT_EQ(waveOutGetDevCaps(count - 1, &caps, sizeof caps), MMSYSERR_NOERROR);
   EXPECT_STREQ(caps.szPname, "Silent Output");
   ASSERT_EQ(waveOutGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
-  EXPECT_STRNE(caps.szPname, "");
+  EXPECT_STREQ(caps.szPname, "Default Output");
   PCMWAVEFORMAT f = Pcm(44100);
   for (UINT id : {UINT{0}, static_cast<UINT>(count - 1)}) {
     HWAVEOUT h = 0;
