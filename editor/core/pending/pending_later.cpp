@@ -14,8 +14,6 @@ void ResetMultiTrackView() {}
 std::array<uint16_t, 4> TrackLevel{};
 void BuildGainTables() {}
 
-HFILE HandleEdlFile = 0;
-void SaveEditListFile() {}
 char szUndoPath[128] = "";
 
 std::array<uint16_t, 128> MidiNoteRegion{};
@@ -64,8 +62,6 @@ void CalcActiveTracksLength() {}
 void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
 
-uint16_t ConvertRateIn = 44100, ConvertRateOut = 44100;
-HWND hWndConvRates = 0;
 
 uint16_t nGetEdlRegionFlag = 0;
 HWND hWndMidiAssign = 0;
@@ -99,4 +95,3 @@ void StartSmpteSyncPlay() {}
 void ToggleSmpteChase() {}
 void MidiTriggerNoteOn() {}
 void SelectMidiAssignLine(uint8_t) {}
-char szEditListName[128] = "";

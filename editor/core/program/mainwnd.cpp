@@ -80,6 +80,7 @@ void CmdOpenEditList() {
     if (answer == IDCANCEL) return;
     if (answer == IDYES) SaveEditListFile();
   }
+  OpenEditListFile();
 }
 
 void CmdFullWindow() {
@@ -154,8 +155,8 @@ struct MENUCOMMAND {
 // Every command of the menu and the accelerator table.
 constexpr MENUCOMMAND kCommands[] = {
     {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, RecordSoundFile}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
-    {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
-    {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
+    {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, nullptr}, {1042, nullptr}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
+    {1050, SavePreferences}, {1052, CloseSoundFile}, {1054, CloseEditList}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
     {1110, nullptr}, {1120, nullptr}, {1130, nullptr}, {1140, nullptr}, {1150, nullptr}, {1160, nullptr},
     {1170, nullptr}, {1180, nullptr}, {1182, nullptr}, {1184, nullptr},
