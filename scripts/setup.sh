@@ -10,6 +10,8 @@ while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done < "$here/packages.txt"
+# jackd2 never alone: with the other JACK's development files in place apt would remove librtmidi-dev.
+[[ " ${missing[*]-} " == *" jackd2 "* && " ${missing[*]} " != *" libjack-jackd2-dev "* ]] && missing+=(libjack-jackd2-dev)
 if (( ${#missing[@]} )); then
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)

@@ -1,10 +1,12 @@
 #include "devices/midismptecard.h"
 
+#include "devices/tapemachine.h"
 #include "harness/eventlog.h"
 #include "machine/config.h"
 #include "machine/pic.h"
 #include "machine/ports.h"
 
+#include <cstdio>
 #include <string>
 
 namespace vyr::devices {
@@ -79,13 +81,17 @@ void MidiSmpteCard::Reset() {
   machine::Cancel(gen_event_);
   start_time_bytes_ = -1;
   to_host_.clear();
+  report_logged_ = notes_logged_ = false;
 }
 
 void MidiSmpteCard::Command(uint8_t command) {
   commands_.push_back(command);
   switch (command) {
     case 0xFF: Reset(); break;
-    case 0x39: mtc_out_on_ = true; break;
+    case 0x39:
+      if (!mtc_out_on_) mtc_full_due_ = true;  // a listener that just got the code hears a full frame first
+      mtc_out_on_ = true;
+      break;
     case 0x32: mtc_out_on_ = false; break;
     case 0x8B: note_input_on_ = true; break;
     case 0x8A: note_input_on_ = false; break;
@@ -127,6 +133,12 @@ void MidiSmpteCard::SendRawToHost(std::span<const uint8_t> bytes) {
 
 void MidiSmpteCard::ReportFrame(const SmpteLabel& t, uint8_t rate) {
   if (!reports_on_ || !ValidLabel(t, rate)) return;
+  if (!report_logged_) {
+    char text[40];
+    std::snprintf(text, sizeof text, "card reports %02u:%02u:%02u:%02u", t.hours, t.minutes, t.seconds, t.frames);
+    harness::LogEvent("midi", text);
+    report_logged_ = true;
+  }
   ToHost({kPrefix, 0xF0, 0x7F, 0x7F, 0x01, 0x01, static_cast<uint8_t>(t.hours | (rate & 0x60)), t.minutes, t.seconds,
           t.frames, 0xF7});
 }
@@ -173,7 +185,14 @@ void MidiSmpteCard::FromMidiIn(uint8_t byte) {
     in_status_ = 0;  // other system messages stay on the card
   } else if (byte >= 0x80) {
     in_status_ = byte;
-    if (note_input_on_) ToHost({byte});
+    if (!note_input_on_) return;
+    if (!notes_logged_) {
+      char text[40];
+      std::snprintf(text, sizeof text, "card passes notes, first %02X", byte);
+      harness::LogEvent("midi", text);
+      notes_logged_ = true;
+    }
+    ToHost({byte});
   } else if (in_status_ != 0 && note_input_on_) {
     ToHost({byte});
   }
@@ -212,6 +231,7 @@ void MidiSmpteCard::TimeCodeSeen(uint8_t rate) {
   machine::Cancel(stop_event_);
   stop_event_ = machine::ScheduleAfter(FramePeriod(rate) * kStopAfterFrames, [this] {
     timecode_running_ = false;
+    report_logged_ = false;
     if (reported_running_ && reports_on_) ToHost({kPrefix, 0xFF, 0x01});
     reported_running_ = false;
   });
@@ -231,7 +251,8 @@ void MidiSmpteCard::GeneratorTick() {
 // 4 to 7 with the second. A full frame first when the code starts.
 void MidiSmpteCard::SendMtc(const SmpteLabel& t, uint8_t rate, bool fullFrame) {
   if (!out_) return;
-  if (fullFrame) {
+  if (fullFrame || mtc_full_due_) {
+    mtc_full_due_ = false;
     const uint8_t m[] = {0xF0, 0x7F, 0x7F, 0x01, 0x01, static_cast<uint8_t>(t.hours | (rate & 0x60)), t.minutes, t.seconds,
                          t.frames, 0xF7};
     out_->Send(m);
@@ -264,12 +285,16 @@ void InstallConfiguredMidiCard() {
 
 MidiSmpteCard* InstallMidiSmpteCard(uint16_t base, uint8_t irq, std::unique_ptr<host::MidiInput> in,
                                     std::unique_ptr<host::MidiOutput> out) {
-  Installed().reset();
+  RemoveMidiSmpteCard();
   Installed() = std::make_unique<MidiSmpteCard>(base, irq, std::move(in), std::move(out));
   return Installed().get();
 }
 
-void RemoveMidiSmpteCard() { Installed().reset(); }
+// The tape is wired to the card, so it goes first.
+void RemoveMidiSmpteCard() {
+  RemoveTapeMachine();
+  Installed().reset();
+}
 
 MidiSmpteCard* InstalledMidiSmpteCard() { return Installed().get(); }
 

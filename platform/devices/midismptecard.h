@@ -115,6 +115,9 @@ class MidiSmpteCard {
   bool reported_running_ = false;  // frames of it went to the host, so its stop is reported
   uint32_t mtc_out_frames_ = 0;
   SmpteLabel mtc_label_;
+  bool mtc_full_due_ = false;
+  // The event log names the first report after a reset or a stop and the first note passed on.
+  bool report_logged_ = false, notes_logged_ = false;
 };
 
 // The card the machine file describes ([midi] card, port, irq, in, out), installed on the bus;

@@ -1,6 +1,7 @@
 #include "kernel/startup.h"
 
 #include "devices/midismptecard.h"
+#include "devices/tapemachine.h"
 #include "kernel/instance.h"
 #include "kernel/task.h"
 #include "machine/config.h"
@@ -37,6 +38,7 @@ void RunLibraryStarts() {
 int RunProgram(int argc, char** argv, WinMainProc winmain) {
   machine::Config();
   devices::InstallConfiguredMidiCard();
+  devices::InstallConfiguredTapeMachine();
   std::error_code ec;
   std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   if (ec && argc > 0) exe = argv[0];

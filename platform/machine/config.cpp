@@ -191,6 +191,19 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
       (key == "in" ? c.midi_in : c.midi_out) = v;
       return "";
     }
+  } else if (section == "tape") {
+    if (key == "smpte") {
+      unsigned h = 0, m = 0, sec = 0, f = 0;
+      char end = 0;
+      if (std::sscanf(v.c_str(), "%2u:%2u:%2u:%2u%c", &h, &m, &sec, &f, &end) != 4 || h > 23 || m > 59 || sec > 59 ||
+          f > 29)
+        return "expected HH:MM:SS:FF, got \"" + v + "\"";
+      c.tape_smpte = h << 24 | m << 16 | sec << 8 | f;
+      return "";
+    }
+    if (key == "rate")
+      return choose({"24", "25", "30drop", "30"}, [&](int i) { c.tape_rate = static_cast<uint8_t>(i << 5); });
+    if (key == "roll") return yesno(c.tape_roll);
   } else if (section == "joystick") {
     if (key == "backend") return choose({"sdl", "none"}, [&](int i) { c.joystick = i ? "none" : "sdl"; });
   } else if (section == "harness") {

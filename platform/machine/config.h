@@ -61,6 +61,11 @@ struct MachineConfig {
   uint16_t midi_irq = 9;
   std::string midi_in = "none";
   std::string midi_out = "none";
+  // [tape]: a tape machine with an SMPTE track striped from tape_smpte (hours, minutes, seconds,
+  // frames from the top byte down) at tape_rate (0x00 24, 0x20 25, 0x40 30 drop, 0x60 30)
+  std::optional<uint32_t> tape_smpte;
+  uint8_t tape_rate = 0x60;
+  bool tape_roll = false;
   // [joystick]: "sdl" or "none"
   std::string joystick = "sdl";
   // [harness]

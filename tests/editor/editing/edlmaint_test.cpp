@@ -91,5 +91,32 @@ TEST_F(EdlMaintTest, ChangePathsRewritesThePathsAndAnEmptiedOneFreesOnlyTheMark)
       << "every other byte of the freed record and the rest stay";
 }
 
+TEST_F(EdlMaintTest, ConvertEditListSampleRateAsksForTheRatesThenRewritesTheFile) {
+  const std::string edl = soundtest::TestFolder() + "\\RATE.EDL";
+  const auto image = Image(44100);
+  ASSERT_TRUE(ReplaceFileWith(edl.c_str(), image.data(), static_cast<uint32_t>(image.size())));
+  lstrcpy(Prefs.szEditListPath, (soundtest::TestFolder() + "\\").c_str());
+  // Cancel in the window: equal rates, nothing written and nothing reported.
+  PostMessage(hWndMain, WM_COMMAND, 1036, 0);
+  harness::Script cancel;
+  cancel.Type("rate").Key("enter").Button("Rate Out", "SET CONVERSION RATES").Button("Cancel", "SET CONVERSION RATES");
+  ASSERT_TRUE(cancel.RunUntilIdle()) << cancel.Error();
+  EXPECT_EQ(hWndConvRates, 0);
+  EXPECT_EQ(soundtest::ReadDosFile(edl.c_str()), image);
+  EXPECT_TRUE(Boxes().empty());
+  // One step of Rate Out from 44,100 Hz is 48,000 Hz on this card.
+  harness::PushAnswer("OK");
+  PostMessage(hWndMain, WM_COMMAND, 1036, 0);
+  harness::Script ok;
+  ok.Type("rate").Key("enter").Button("Rate Out", "SET CONVERSION RATES").Button("OK", "SET CONVERSION RATES");
+  ASSERT_TRUE(ok.RunUntilIdle()) << ok.Error();
+  EXPECT_TRUE(SawBox("EditList Has Been Converted From 44100 To 48000 Samples per Second."));
+  const auto after = soundtest::ReadDosFile(edl.c_str());
+  EXPECT_EQ(GetLe16(&after[EdlRateOffset]), 48000);
+  EDLLAYOUT l;
+  ASSERT_EQ(ParseEditListImage(after.data(), static_cast<uint32_t>(after.size()), false, l), EdlOk);
+  EXPECT_EQ(At(after, l.regions.at + RegionRecSize + RegionBegOffset), 1920104u);
+}
+
 }  // namespace
 }  // namespace vyr::sessiontest

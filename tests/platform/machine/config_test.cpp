@@ -24,6 +24,7 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
                                "[clock]\nmode = virtual\n[drives]\nD = /tmp/d\ncapacity_D = 1000\n"
                                "[card]\ntype = sb16\nport = 0x220\nirq = 5\n[audio]\nout = file:/tmp/o.wav\n"
                                "[midi]\nin = rtmidi:jack:vyrtest\nout = rtmidi:alsa:Synth\n"
+                               "[tape]\nsmpte = 10:20:30:14\nrate = 30drop\nroll = yes\n"
                                "[machine]\nturbo = yes\n",
                                "m.ini", c, error, &unknown))
       << error;
@@ -38,6 +39,9 @@ TEST(MachineFile, ValuesAndUnknownKeys) {
   EXPECT_EQ(c.audio_out, "file:/tmp/o.wav");
   EXPECT_EQ(c.midi_in, "rtmidi:jack:vyrtest");
   EXPECT_EQ(c.midi_out, "rtmidi:alsa:Synth");
+  EXPECT_EQ(c.tape_smpte.value_or(0), 0x0A141E0Eu);
+  EXPECT_EQ(c.tape_rate, 0x40);
+  EXPECT_TRUE(c.tape_roll);
   EXPECT_EQ(unknown, std::vector<std::string>{"machine.turbo"});
 }
 
@@ -70,6 +74,7 @@ TEST(MachineFile, BadValueNamesFileLineAndKey) {
       {"[audio]\nout = speaker\n", "m.ini:2: out: expected sdl | null | file:PATH, got \"speaker\""},
       {"[midi]\nin = rtmidi:keyboard\n",
        "m.ini:2: in: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:keyboard\""},
+      {"[tape]\nsmpte = 24:00:00:00\n", "m.ini:2: smpte: expected HH:MM:SS:FF, got \"24:00:00:00\""},
       {"[midi]\nout = rtmidi:core:x\n",
        "m.ini:2: out: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:core:x\""},
   };

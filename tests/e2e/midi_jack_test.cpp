@@ -1,0 +1,221 @@
+// The MIDI/SMPTE card through a real JACK server with its dummy driver: a small test client on
+// JACK MIDI ports sends time code and notes to the card of a running editor and hears the card's
+// MIDI Time Code. The editor's ends are rtmidi:jack: endpoints of its machine file.
+//
+// The server: the one CI started (its name in VYR_JACK_SERVER), else one of this test's own.
+// Without a jackd binary the tests are skipped.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vyr::e2e {
+namespace {
+
+std::string FindOnPath(const std::string& exe) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t start = 0; start <= dirs.size();) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string full = dir + "/" + exe;
+    if (!dir.empty() && access(full.c_str(), X_OK) == 0) return full;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return "";
+}
+
+bool ServerAnswers(const std::string& name) {
+  jack_status_t status;
+  jack_client_t* c = jack_client_open("vyrprobe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                      &status, name.c_str());
+  if (!c) return false;
+  jack_client_close(c);
+  return true;
+}
+
+class JackMidi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    const char* shared = std::getenv("VYR_JACK_SERVER");
+    if (shared && *shared) {
+      server_ = shared;
+    } else {
+      const std::string jackd = FindOnPath("jackd");
+      if (jackd.empty()) GTEST_SKIP() << "no jackd binary on PATH: the rtmidi:jack tests need Debian's jackd2";
+      server_ = "vyrtest" + std::to_string(getpid());
+      std::vector<std::string> args{jackd, "-n", server_, "--no-realtime", "-d", "dummy"};
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      ASSERT_EQ(posix_spawn(&jackd_, jackd.c_str(), &actions, nullptr, argv.data(), environ), 0) << "jackd did not start";
+      posix_spawn_file_actions_destroy(&actions);
+    }
+    setenv("JACK_DEFAULT_SERVER", server_.c_str(), 1);
+    bool up = false;
+    for (int i = 0; i < 100 && !(up = ServerAnswers(server_)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(up) << "the JACK server " << server_ << " does not answer";
+    tag_ = "vyrtest" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    to_card_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vyrtestclient");
+    to_card_->openVirtualPort(tag_ + "_to_card");
+    from_card_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "vyrtestclient");
+    from_card_->ignoreTypes(false, false, false);
+    from_card_->setCallback(&JackMidi::Heard, this);
+    from_card_->openVirtualPort(tag_ + "_from_card");
+  }
+  void TearDown() override {
+    StopSending();
+    from_card_.reset();
+    to_card_.reset();
+    if (jackd_ > 0) {
+      kill(jackd_, SIGTERM);
+      waitpid(jackd_, nullptr, 0);
+    }
+  }
+  std::string MachineExtra(const std::string& more = "") const {
+    return "[clock]\nmode = real\n[midi]\nin = rtmidi:jack:" + tag_ + "_to_card\nout = rtmidi:jack:" + tag_ +
+           "_from_card\n" + more;
+  }
+  // Sends what `next` gives every `period` until stopped.
+  void StartSending(std::chrono::milliseconds period, std::function<std::vector<unsigned char>()> next) {
+    sending_ = true;
+    sender_ = std::thread([this, period, next] {
+      while (sending_) {
+        const std::vector<unsigned char> m = next();
+        for (size_t i = 0; i < m.size();) {  // one message at a time, as a program would send them
+          size_t n = m[i] == 0xF0 ? m.size() - i : (m[i] == 0xF1 ? 2 : 3);
+          to_card_->sendMessage(&m[i], n);
+          i += n;
+        }
+        std::this_thread::sleep_for(period);
+      }
+    });
+  }
+  void StopSending() {
+    sending_ = false;
+    if (sender_.joinable()) sender_.join();
+  }
+  static void Heard(double, std::vector<unsigned char>* m, void* self) {
+    auto* me = static_cast<JackMidi*>(self);
+    std::lock_guard lock(me->heard_mutex_);
+    me->heard_.push_back(*m);
+  }
+
+  std::string server_, tag_;
+  pid_t jackd_ = 0;
+  std::unique_ptr<RtMidiOut> to_card_;
+  std::unique_ptr<RtMidiIn> from_card_;
+  std::atomic<bool> sending_{false};
+  std::thread sender_;
+  std::mutex heard_mutex_;
+  std::vector<std::vector<unsigned char>> heard_;
+};
+
+// The card found and set up from the menu, as a user does it: None becomes 0x330, then OK.
+const std::string kSetUpCard =
+    "menu \"Options\" \"Midi/Smpte Hardware Setup\"\n"
+    "button \"Board Address\" in \"Midi/Smpte Card Hardware Setup\"\n"
+    "button \"OK\" in \"Midi/Smpte Card Hardware Setup\"\n";
+const std::string kStart = "button \"OK\"\n";  // a first start has no wave device chosen
+
+bool Has(const RunResult& r, const std::string& prefix) { return !EventsStartingWith(r, prefix).empty(); }
+
+TEST_F(JackMidi, AFullFrameFromAProgramShowsInTheTimeView) {
+  const std::vector<unsigned char> frame{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x61, 0x02, 0x03, 0x04, 0xF7};
+  // The same frame through the script's MIDI in on the virtual clock, and the screen without it.
+  ProgramRun scripted("jack_frame_script");
+  scripted.SetMachineExtra("[midi]\nin = script\n");
+  const std::string plain = scripted.Folder() + "/plain.png", expected = scripted.Folder() + "/frame.png";
+  RunResult s = scripted.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 200\nscreenshot \"" + plain +
+                                                 "\"\nmidi F0 7F 7F 01 01 61 02 03 04 F7\nwait 200\nscreenshot \"" +
+                                                 expected + "\"\nmenu \"File\" \"Exit\"\n");
+  ASSERT_EQ(s.exit_code, 0) << s.stderr_text;
+
+  ProgramRun run("jack_frame");
+  run.SetMachineExtra(MachineExtra());
+  const std::string shown = run.Folder() + "/shown.png";
+  StartSending(std::chrono::milliseconds(100), [&] { return frame; });
+  RunResult r = run.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 1500\nscreenshot \"" + shown +
+                                            "\"\nmenu \"File\" \"Exit\"\n");
+  StopSending();
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_FALSE(Has(r, "midi in")) << "the JACK port opened";
+  EXPECT_TRUE(Has(r, "midi card reports 01:02:03:04"));
+  const std::string want = ReadFile(expected), got = ReadFile(shown);
+  ASSERT_FALSE(want.empty());
+  EXPECT_TRUE(want != ReadFile(plain)) << "the frame changes the screen";
+  EXPECT_TRUE(got == want) << "the Time View shows 01:02:03:06, as with the scripted frame";
+}
+
+TEST_F(JackMidi, RunningTimeCodeReachesTheCardAndNotesPassWithReceiveMidiTrigger) {
+  // Quarter frames of 01:00:00:00 on at 25 frames per second, 8 per two frames, and a note.
+  uint32_t frame = 0;
+  StartSending(std::chrono::milliseconds(80), [&] {
+    const uint32_t f = frame % 25, sec = frame / 25 % 60;
+    frame += 2;
+    const unsigned char v[8] = {static_cast<unsigned char>(f & 0xF), static_cast<unsigned char>(f >> 4),
+                                static_cast<unsigned char>(sec & 0xF), static_cast<unsigned char>(sec >> 4),
+                                0, 0, 1, static_cast<unsigned char>(0x20 >> 4)};
+    std::vector<unsigned char> m;
+    for (unsigned char piece = 0; piece < 8; ++piece) m.insert(m.end(), {0xF1, static_cast<unsigned char>(piece << 4 | v[piece])});
+    m.insert(m.end(), {0x90, 0x3C, 0x64});
+    return m;
+  });
+  ProgramRun run("jack_running");
+  run.SetMachineExtra(MachineExtra());
+  RunResult r = run.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 800\nmenu \"Midi/Smpte\" \"Receive Midi Trigger\"\n"
+                                                              "wait 800\nmenu \"File\" \"Exit\"\n");
+  StopSending();
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(Has(r, "midi card reports 01:00:")) << "the quarter frames became the card's full frames";
+  EXPECT_TRUE(Has(r, "midi card passes notes, first 90")) << "with Receive Midi Trigger on";
+}
+
+TEST_F(JackMidi, TheCardsMidiTimeCodeReachesTheClient) {
+  ProgramRun run("jack_mtc_out");
+  run.SetMachineExtra(MachineExtra("[tape]\nsmpte = 10:00:00:00\nrate = 25\nroll = yes\n"));
+  RunResult r = run.Run("mmwave/VYRMM", kStart +
+                                            "menu \"Options\" \"Midi/Smpte Hardware Setup\"\n"
+                                            "button \"Board Address\" in \"Midi/Smpte Card Hardware Setup\"\n"
+                                            "button \"MTC Messages\" in \"Midi/Smpte Card Hardware Setup\"\n"
+                                            "button \"OK\" in \"Midi/Smpte Card Hardware Setup\"\n"
+                                            "wait 1000\nmenu \"File\" \"Exit\"\n");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::lock_guard lock(heard_mutex_);
+  std::vector<unsigned char> pieces(8, 0xFF);
+  bool full = false, whole = false;
+  for (const auto& m : heard_) {
+    if (m.size() == 10 && m[0] == 0xF0 && m[4] == 0x01) full = (m[5] == (0x20 | 10));
+    if (m.size() == 2 && m[0] == 0xF1) {
+      pieces[m[1] >> 4] = m[1] & 0x0F;
+      if ((m[1] >> 4) == 7 && pieces[6] != 0xFF) whole = pieces[6] == 10 && pieces[7] == (0x20 >> 4) && pieces[5] == 0;
+    }
+  }
+  EXPECT_TRUE(full) << "a full frame of 10 hours at 25 when the code started";
+  EXPECT_TRUE(whole) << heard_.size() << " messages: quarter frames of 10:00 at 25";
+}
+
+}  // namespace
+}  // namespace vyr::e2e
