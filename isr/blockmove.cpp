@@ -23,10 +23,10 @@ uint8_t* NextBlock(uint8_t* p) { return p != nullptr ? p + Isr.IsrBlockBytes : p
 
 }  // namespace
 
-void StoreRecordBlock(const uint8_t* source) {
+void StoreRecordBlock(const uint8_t* source, bool noteLast) {
   uint8_t* block = Isr.lpIsrRecPtr;
   CopyBlock(block, source);
-  Isr.lpIsrLastRecBlock.store(block, std::memory_order_release);
+  if (noteLast) Isr.lpIsrLastRecBlock.store(block, std::memory_order_release);
   Isr.IsrRecordedCount.fetch_add(1, std::memory_order_acq_rel);
   Isr.lpIsrRecPtr = NextBlock(block);
   uint16_t head = static_cast<uint16_t>(Isr.IsrRecHead.load(std::memory_order_relaxed) + 1);

@@ -7,8 +7,8 @@
 namespace vyr::isr {
 
 // Record step: stores the card's block at the record head and advances it, wrapping to the
-// start of the record side.
-void StoreRecordBlock(const uint8_t* source);
+// start of the record side. `noteLast` keeps the block's address for ISRGETLASTRECBUFFADDR.
+void StoreRecordBlock(const uint8_t* source, bool noteLast = true);
 
 // Play step: the next queued block into dest with the underrun and played counts kept, or
 // silence and one more underrun when the play side is empty.

@@ -10,6 +10,10 @@
 
 using namespace vyr::isr;
 
+namespace vyr::isr {
+__attribute__((weak)) void CardAfterPassOn() {}
+}  // namespace vyr::isr
+
 namespace {
 
 // Slave controller first, then the master it is cascaded through.
@@ -28,6 +32,12 @@ ISRAPI void _ISRINTHANDLER() {
   if (!blocks) {
     // Not ours: the previous handler gets it and sends its own end of interrupt.
     if (Isr.lpfnOldPcmVector != nullptr) CallInterruptProc(Isr.lpfnOldPcmVector);
+    CardAfterPassOn();
+    _enable();
+    return;
+  }
+  if (blocks->moved_by_card) {
+    SendEndOfInterrupt();
     _enable();
     return;
   }

@@ -59,7 +59,12 @@ struct IsrData {
   uint16_t EnhancedModeFlag = 0;
   uint16_t PagingFlag = 0;
 
-  // The card buffers every build has; which are filled depends on the card.
+  // The card buffers every build has; which are filled depends on the card. A handle is the
+  // buffer block's selector, 0 when none is held.
+  uint16_t hIsrBuffer1 = 0;
+  uint16_t hIsrBuffer2 = 0;
+  DDS DmaDescriptor1;
+  DDS DmaDescriptor2;
   uint8_t* lpIsrBuffer1 = nullptr;
   uint8_t* lpIsrBuffer2 = nullptr;
   uint32_t IsrBuffer1Linear = 0;

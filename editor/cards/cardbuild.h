@@ -15,7 +15,19 @@ struct CARDBUILDSTEPS {
   void (*programCard)(uint16_t play, uint16_t record);  // board registers and DMA of a start
   void (*quietCard)();                                   // the acknowledge or quieting access of a stop
   void (*stopCommand)();                                 // the card's own stop at the end of a transfer
+  void (*quietAtShutdown)();  // the card's own quieting at shutdown, before the hardware is restored
+  void (*abandonTransfer)();  // after a drain the card never answered: stops the card outright
+  void (*afterWaveSearch)();  // the card's own search of start-up that follows the wave devices'
 };
+
+// Shown when a play's stop found the card raising no interrupt (its jumpers and the settings
+// differ, or the card is dead): the card has been stopped outright.
+constexpr const char kNoInterruptText[] =
+    "The SoundCard Raised No Interrupt!\nThe Play Was Stopped.\nCheck Setup Options!";
+
+// The 16-bit DMA channel a build's DMA setting means: PA and SB settings 0, 1, 2 are channels
+// 5, 6, 7; the other builds' settings are the channel itself.
+uint16_t DmaChannelOfSetting(CARDBUILD build, uint16_t setting);
 
 // The IRQ a build's interrupt setting means; nullopt for a setting outside the card's list.
 std::optional<uint16_t> IrqOfSetting(CARDBUILD build, uint16_t setting);

@@ -12,6 +12,6 @@ void RemoveTableEntry(uint8_t* table, uint16_t index, uint16_t count) {
 void InsertTableEntry(uint8_t* table, uint16_t index, uint16_t count, uint16_t word, uint32_t value) {
   if (index > count || count >= SeqEntryMax) return;
   uint8_t* at = SeqEntry(table, index);
-  std::memmove(at + SeqEntrySize, at, uint32_t{count - index} * SeqEntrySize);
+  std::memmove(at + SeqEntrySize, at, static_cast<size_t>(count - index) * SeqEntrySize);
   SetSeqEntry(at, word, value);
 }

@@ -1,23 +1,28 @@
-// The CardD card's part of the interrupt service.
-//
-// The card's own steps are not written yet; until they are, an interrupt is serviced whenever
-// the library is active, without asking or acknowledging the card, and both steps use card
-// buffer 1.
+// The CardD card's part of the interrupt service: every interrupt while the library is active is
+// the card's; the card's status says which of the two card buffers both steps use.
 #include "cardhook.h"
+#include "carddstatus.h"
 #include "isrdata.h"
 #include "vyrisr.h"
 
+#include "isa.h"
 #include "machine/clock.h"
 
 namespace vyr::isr {
 
 std::optional<CardBlocks> CardServiceInterrupt() {
+  // The card is not asked: an interrupt passed on is not acknowledged either.
   if (Isr.IsrPcmActive.load(std::memory_order_acquire) != 1) return std::nullopt;
-  Isr.IsrBufferFlag.store(0, std::memory_order_release);
-  return CardBlocks{Isr.lpIsrBuffer1, Isr.lpIsrBuffer1};
+  outp(Isr.CardBasePort + kCardDAckPort, 0);
+  const uint16_t flag = CardDBufferFlag();
+  Isr.IsrBufferFlag.store(flag, std::memory_order_release);
+  uint8_t* buffer = flag == 1 ? Isr.lpIsrBuffer1 : Isr.lpIsrBuffer2;
+  return CardBlocks{buffer, buffer};
 }
 
-uint16_t CardStartBufferFlag() { return 0; }
+uint16_t CardStartBufferFlag() { return CardDBufferFlag(); }
+
+CardBufferLayout CardBuffers() { return CardBufferLayout::TwoBuffers; }
 
 }  // namespace vyr::isr
 

@@ -78,6 +78,8 @@ uint16_t CardStartBufferFlag() { return 0; }
 // The driver plays from the ring itself: there are no card buffers to prime.
 bool CardPrimesFromRing() { return false; }
 
+CardBufferLayout CardBuffers() { return CardBufferLayout::None; }
+
 }  // namespace vyr::isr
 
 ISRAPI void ISRDRIVERCALLBACK(HANDLE hDevice, WORD wMsg, DWORD /*dwInstance*/, LPARAM lParam1,

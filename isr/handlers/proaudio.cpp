@@ -1,23 +1,33 @@
-// The Pro Audio 16 card's part of the interrupt service.
-//
-// The card's own steps are not written yet; until they are, an interrupt is serviced whenever
-// the library is active, without asking or acknowledging the card, and both steps use card
-// buffer 1.
+// The Pro Audio 16 card's part of the interrupt service: the board's interrupt status tells
+// whether the interrupt is its transfer's, a write of 0 clears it, and the blocks alternate
+// between the two halves of the one card buffer, the first half first.
 #include "cardhook.h"
+#include "halves.h"
 #include "isrdata.h"
 #include "vyrisr.h"
 
+#include "isa.h"
 #include "machine/clock.h"
 
 namespace vyr::isr {
+namespace {
+
+constexpr uint16_t kInterruptStatus = 0x801;
+constexpr uint8_t kTransferInterrupt = 0x08;
+
+}  // namespace
 
 std::optional<CardBlocks> CardServiceInterrupt() {
-  if (Isr.IsrPcmActive.load(std::memory_order_acquire) != 1) return std::nullopt;
-  Isr.IsrBufferFlag.store(0, std::memory_order_release);
-  return CardBlocks{Isr.lpIsrBuffer1, Isr.lpIsrBuffer1};
+  const int status = inp(Isr.CardBasePort + kInterruptStatus);
+  if ((status & kTransferInterrupt) == 0 || Isr.IsrPcmActive.load(std::memory_order_acquire) != 1)
+    return std::nullopt;
+  outp(Isr.CardBasePort + kInterruptStatus, 0);
+  return NextHalf();
 }
 
 uint16_t CardStartBufferFlag() { return 0; }
+
+CardBufferLayout CardBuffers() { return CardBufferLayout::OneBuffer; }
 
 }  // namespace vyr::isr
 

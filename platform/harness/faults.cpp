@@ -44,6 +44,21 @@ FaultState& F() {
 
 }  // namespace
 
+bool IsFaultName(std::string_view name) {
+  for (std::string_view known : kFaultNames)
+    if (name == known) return true;
+  return false;
+}
+
+bool IsFaultSpec(std::string_view spec) {
+  if (spec == "always" || spec == "never") return true;
+  if (!spec.empty() && spec.back() == '+') spec.remove_suffix(1);
+  if (spec.empty() || spec.size() > 9 || spec[0] == '0') return false;
+  for (char c : spec)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 void ArmFault(const std::string& name, const std::string& spec) { F().faults[name] = Parse(spec); }
 
 void ClearFaults() { F().faults.clear(); }

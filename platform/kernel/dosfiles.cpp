@@ -163,7 +163,7 @@ HFILE CreateLocated(const Located& where, int attributes, UINT& error) {
     error = DOSERR_ACCESS_DENIED;
     return HFILE_ERROR;
   }
-  const mode_t perms = (attributes & ATTR_READONLY) ? 0444 : 0666;
+  const mode_t perms = (attributes & ATTR_READONLY) ? 0444 : IsProgramFileName(where.host) ? 0777 : 0666;
   const int fd = ::open(where.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perms);
   if (fd < 0) {
     error = ErrnoToDos(errno);
@@ -176,6 +176,7 @@ HFILE CreateLocated(const Located& where, int attributes, UINT& error) {
 long ReadFile(HFILE h, void* buffer, uint64_t count) {
   OpenDosFile* f = Find(h);
   if (f == nullptr || (f->mode & 3) == WRITE || (buffer == nullptr && count != 0)) return -1;
+  if (harness::FaultFires("file.readfail")) return -1;
   if (count != 0 && harness::FaultFires("file.read")) count /= 2;
   uint64_t done = 0;
   auto* p = static_cast<uint8_t*>(buffer);
@@ -195,6 +196,7 @@ long WriteFile(HFILE h, const void* buffer, uint64_t count) {
   if (f == nullptr || (f->mode & 3) == READ || (buffer == nullptr && count != 0)) return -1;
   const off_t pos = ::lseek(f->fd, 0, SEEK_CUR);
   if (count == 0) return ::ftruncate(f->fd, pos) == 0 ? 0 : -1;
+  if (harness::FaultFires("file.writefail")) return -1;
   if (harness::FaultFires("disk.full")) return 0;
   if (harness::FaultFires("file.write")) count /= 2;
   if (f->drive != 0) {

@@ -196,9 +196,26 @@ std::optional<DosPath> FullDosPath(std::string_view path, UINT& error) {
   return out;
 }
 
+namespace {
+
+// True when `host`, with every symbolic link in it followed, lies in the drive folder `root`
+// (or is that folder). A link that leads out of its drive makes no path of that drive.
+bool InsideDriveFolder(const fs::path& host, const fs::path& root) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  const fs::path base = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  const fs::path rel = real.lexically_relative(base);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
 HostPath ResolveHost(const DosPath& path) {
   HostPath out;
-  fs::path host = DriveFolder(path.drive);
+  const fs::path root = DriveFolder(path.drive);
+  fs::path host = root;
   bool found_all = !host.empty();
   for (size_t i = 0; i < path.elements.size(); ++i) {
     const std::string& element = path.elements[i];
@@ -214,6 +231,7 @@ HostPath ResolveHost(const DosPath& path) {
   if (path.elements.empty()) out.parent_exists = found_all;
   out.path = host.string();
   out.exists = found_all;
+  if (!root.empty() && !InsideDriveFolder(host, root)) out.exists = out.parent_exists = false;
   return out;
 }
 
@@ -282,6 +300,12 @@ UINT DeleteFile(std::string_view path) {
   return fs::remove(host.path, ec) ? 0 : 5;
 }
 
+bool IsProgramFileName(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string ext = Upper(name.substr(name.size() - 4));
+  return ext == ".EXE" || ext == ".COM";
+}
+
 UINT RenameFile(std::string_view from, std::string_view to) {
   UINT error = 0;
   auto src = FullDosPath(from, error);
@@ -296,7 +320,17 @@ UINT RenameFile(std::string_view from, std::string_view to) {
   if (b.exists) return 5;
   std::error_code ec;
   fs::rename(a.path, b.path, ec);
-  return ec ? 5 : 0;
+  if (ec) return 5;
+  if (IsProgramFileName(b.path)) {
+    // whoever may read the program may run it
+    const fs::perms p = fs::status(b.path, ec).permissions();
+    fs::perms run = fs::perms::none;
+    if ((p & fs::perms::owner_read) != fs::perms::none) run |= fs::perms::owner_exec;
+    if ((p & fs::perms::group_read) != fs::perms::none) run |= fs::perms::group_exec;
+    if ((p & fs::perms::others_read) != fs::perms::none) run |= fs::perms::others_exec;
+    fs::permissions(b.path, run, fs::perm_options::add, ec);
+  }
+  return 0;
 }
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {

@@ -41,10 +41,14 @@ struct DosPath {
 // A path made full against the current drive and directory. On failure `error` holds the
 // DOS error code (3 for a bad or too long name or path, 15 for a drive that is not mapped).
 std::optional<DosPath> FullDosPath(std::string_view path, UINT& error);
+// DOS knows a program by its name alone: a file ending in .EXE or .COM (any case) is made
+// executable on the host when it is created or renamed to such a name.
+bool IsProgramFileName(std::string_view name);
 // True for a name DOS accepts: 1 to 8 characters, optionally a dot and up to 3 more.
 bool IsValidDosName(std::string_view name);
 
-// Where a DOS path is on the host. `exists` tells whether every element was found.
+// Where a DOS path is on the host. `exists` tells whether every element was found. A path that a
+// symbolic link leads out of its drive's folder is found nowhere, not even its parent.
 struct HostPath {
   std::string path;
   bool exists = false;

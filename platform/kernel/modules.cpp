@@ -91,7 +91,10 @@ std::optional<std::string> FindInFolder(const fs::path& dir, const std::string& 
 
 // Where a library or program named as the programs name it is on the host: the program's
 // folder first, then the DOS path (the current directory for a bare name), then a host path.
-std::optional<std::string> FindProgramFile(const std::string& name, const char* default_ext, HINSTANCE& error) {
+// With `bare_in_program_folder`, a bare name is looked for in the program's folder only, so that
+// no file on a data drive or in the current directory is taken for it.
+std::optional<std::string> FindProgramFile(const std::string& name, const char* default_ext, HINSTANCE& error,
+                                           bool bare_in_program_folder = false) {
   error = kErrFileNotFound;
   const bool bare = name.find_first_of("\\/:") == std::string::npos;
   std::vector<std::string> names{name};
@@ -99,6 +102,7 @@ std::optional<std::string> FindProgramFile(const std::string& name, const char* 
   for (const std::string& n : names) {
     if (bare) {
       if (auto found = FindInFolder(ProgramFolder(), n)) return found;
+      if (bare_in_program_folder) continue;
     }
     UINT dos_error = 0;
     if (auto full = FullDosPath(n, dos_error)) {
@@ -145,6 +149,13 @@ std::string ProgramName() {
 
 HINSTANCE ModuleBeingLoaded() { return Task().loading; }
 
+HINSTANCE AddPeerModule(const std::string& name) {
+  EnsureProgram();
+  const HINSTANCE h = NewHandle();
+  Task().modules[h] = Module{Upper(name), ProgramHostPath(), nullptr, 1, false};
+  return h;
+}
+
 LoadingModuleScope::LoadingModuleScope(HINSTANCE module) : saved_(Task().loading) {
   Task().loading = module;
 }
@@ -181,7 +192,9 @@ HINSTANCE LoadLibrary(LPCSTR lpszLibFileName) {
   VYR_PREEMPT();
   if (lpszLibFileName == nullptr || *lpszLibFileName == '\0') return kErrFileNotFound;
   HINSTANCE error = 0;
-  auto path = FindProgramFile(lpszLibFileName, ".DLL", error);
+  // A library is loaded into the program: one asked for by bare name comes from the program's
+  // own folder, never from a data drive.
+  auto path = FindProgramFile(lpszLibFileName, ".DLL", error, true);
   if (!path) return error;
   std::error_code ec;
   const std::string real = fs::weakly_canonical(*path, ec).string();

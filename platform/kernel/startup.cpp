@@ -1,8 +1,10 @@
 #include "kernel/startup.h"
 
 #include "devices/midismptecard.h"
+#include "devices/soundcards.h"
 #include "devices/tapemachine.h"
 #include "kernel/instance.h"
+#include "kernel/shell.h"
 #include "kernel/task.h"
 #include "machine/config.h"
 
@@ -39,6 +41,7 @@ int RunProgram(int argc, char** argv, WinMainProc winmain) {
   machine::Config();
   devices::InstallConfiguredMidiCard();
   devices::InstallConfiguredTapeMachine();
+  devices::InstallConfiguredSoundCard();
   std::error_code ec;
   std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   if (ec && argc > 0) exe = argv[0];
@@ -53,6 +56,7 @@ int RunProgram(int argc, char** argv, WinMainProc winmain) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
+  StartShell();
   constexpr int kShowNormal = 1;
   return winmain(instance, prev, line.data(), kShowNormal);
 }

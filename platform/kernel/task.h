@@ -25,6 +25,10 @@ std::optional<std::string> FindProgram(const std::string& name, HINSTANCE& error
 // The DOS path of a host file on a mapped drive, else the host path itself.
 std::string DosNameOfHostPath(const std::string& host);
 
+// A module that is neither the program nor a loaded library: a peer running in the program's
+// process under its own name (the desktop shell), found by GetModuleHandle.
+HINSTANCE AddPeerModule(const std::string& name);
+
 // The module that registrations with module 0 belong to right now: a library while
 // LoadLibrary runs its static constructors, else the program.
 HINSTANCE ModuleBeingLoaded();

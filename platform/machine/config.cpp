@@ -1,5 +1,6 @@
 #include "machine/config.h"
 
+#include "harness/faults.h"
 #include "host/midi.h"
 
 #include <ini.h>
@@ -55,6 +56,7 @@ bool IsMidiEndpoint(const std::string& v) {
 struct Reader {
   std::istringstream in;
   int line = 0;
+  int too_long = 0;  // the first line longer than the reader's buffer, 0 for none
 };
 
 struct ParseState {
@@ -63,7 +65,22 @@ struct ParseState {
   std::vector<std::string>* unknown = nullptr;
   std::string file_name;
   std::string error;
+  int error_line = 0;
 };
+
+// The folder a file named by `path` would be created in exists.
+bool FolderExists(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() || std::filesystem::is_directory(parent, ec);
+}
+
+bool Readable(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  return in.good();
+}
 
 char* ReadLine(char* str, int num, void* stream) {
   auto* r = static_cast<Reader*>(stream);
@@ -71,6 +88,11 @@ char* ReadLine(char* str, int num, void* stream) {
   if (!std::getline(r->in, line)) return nullptr;
   ++r->line;
   line += '\n';
+  // A line cut at the buffer would be taken as a shorter value: it is refused instead.
+  if (line.size() > static_cast<size_t>(num - 1)) {
+    if (!r->too_long) r->too_long = r->line;
+    line = "\n";
+  }
   std::strncpy(str, line.c_str(), static_cast<size_t>(num - 1));
   str[num - 1] = 0;
   return str;
@@ -159,7 +181,10 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
   } else if (section == "audio") {
     if (key == "out" || key == "in") {
       if (!IsEndpoint(v, true)) return "expected sdl | null | file:PATH, got \"" + v + "\"";
-      (key == "out" ? c.audio_out : c.audio_in) = v.rfind("file:", 0) == 0 ? "file:" + ExpandHome(v.substr(5)) : lv;
+      const bool file = v.rfind("file:", 0) == 0;
+      if (file && key == "in" && !Readable(ExpandHome(v.substr(5))))
+        return "the input file \"" + ExpandHome(v.substr(5)) + "\" cannot be read";
+      (key == "out" ? c.audio_out : c.audio_in) = file ? "file:" + ExpandHome(v.substr(5)) : lv;
       return "";
     }
   } else if (section == "wave") {
@@ -206,6 +231,8 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
     if (key == "roll") return yesno(c.tape_roll);
   } else if (section == "joystick") {
     if (key == "backend") return choose({"sdl", "none"}, [&](int i) { c.joystick = i ? "none" : "sdl"; });
+  } else if (section == "shell") {
+    if (key == "progman") return yesno(c.progman);
   } else if (section == "harness") {
     if (key == "script") {
       c.script = ExpandHome(v);
@@ -213,10 +240,17 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
     }
     if (key == "log") {
       c.log = ExpandHome(v);
+      if (!FolderExists(c.log)) return "the folder of \"" + c.log + "\" does not exist";
       return "";
     }
   } else if (section == "faults") {
-    c.faults[key] = v;
+    if (!harness::IsFaultName(key)) {
+      std::string names;
+      for (std::string_view n : harness::kFaultNames) names += (names.empty() ? "" : " | ") + std::string(n);
+      return "no fault of this name; expected " + names;
+    }
+    if (!harness::IsFaultSpec(lv)) return "expected always | never | N | N+, got \"" + v + "\"";
+    c.faults[key] = lv;
     return "";
   }
   return "?";
@@ -230,6 +264,7 @@ int Handler(void* user, const char* section, const char* name, const char* value
     if (st->unknown) st->unknown->push_back(Lower(section) + "." + Lower(name));
   } else if (!why.empty()) {
     st->error = st->file_name + ":" + std::to_string(st->reader->line) + ": " + name + ": " + why;
+    st->error_line = st->reader->line;
   }
   return 1;
 }
@@ -262,7 +297,8 @@ std::string DefaultMachineFileText() {
          "[audio]\nout = sdl\nin = sdl\n\n"
          "[card]\ntype = none\n\n"
          "[midi]\ncard = yes\nport = 0x330\nirq = 9\nin = none\nout = none\n\n"
-         "[joystick]\nbackend = sdl\n";
+         "[joystick]\nbackend = sdl\n\n"
+         "[shell]\nprogman = yes\n";
 }
 
 bool ParseMachineFile(const std::string& text, const std::string& file_name, MachineConfig& out,
@@ -277,6 +313,11 @@ bool ParseMachineFile(const std::string& text, const std::string& file_name, Mac
   st.unknown = unknown;
   st.file_name = file_name;
   int rc = ini_parse_stream(ReadLine, &reader, Handler, &st);
+  if (reader.too_long && (st.error.empty() || reader.too_long < st.error_line)) {
+    error = file_name + ":" + std::to_string(reader.too_long) + ": the line is longer than " +
+            std::to_string(INI_MAX_LINE - 2) + " characters";
+    return false;
+  }
   if (!st.error.empty()) {
     error = st.error;
     return false;

@@ -68,6 +68,8 @@ struct MachineConfig {
   bool tape_roll = false;
   // [joystick]: "sdl" or "none"
   std::string joystick = "sdl";
+  // [shell]: whether the Program Manager peer runs beside the programs that carry it
+  bool progman = true;
   // [harness]
   std::string script;
   std::string log;

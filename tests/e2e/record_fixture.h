@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,6 +71,18 @@ inline void WritePatternWav(const std::string& path, uint32_t frames) {
   wav.resize(44 + size_t{frames} * 4);
   for (uint32_t i = 0; i < frames; ++i) SetLe32(wav, 44 + size_t{i} * 4, i + 1);
   WriteBytes(path, wav);
+}
+
+// The host path of `name` in `folder` whatever its case (DOS names are made as typed), or "".
+inline std::string FindNamed(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+      return e.path().string();
+  }
+  return "";
 }
 
 // A run of consecutive frame values.

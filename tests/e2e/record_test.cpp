@@ -17,18 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host path of `name` in `folder` whatever its case (DOS names are made as typed), or "".
-std::string FindNamed(const std::string& folder, const std::string& name) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
-      return e.path().string();
-  }
-  return "";
-}
-
 bool Has(const RunResult& r, const std::string& line) {
   return std::find(r.events.begin(), r.events.end(), line) != r.events.end();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -43,21 +44,26 @@ RunResult ProgramRun::Run(const std::string& program, const std::string& script,
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
     if (kv.rfind("VYR_MACHINE=", 0) == 0 || kv.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
+    const std::string key = kv.substr(0, kv.find('=') + 1);
+    if (std::any_of(env_extra_.begin(), env_extra_.end(), [&](const std::string& x) { return x.rfind(key, 0) == 0; }))
+      continue;
     env_text.push_back(kv);
   }
   env_text.push_back("VYR_MACHINE=" + machine);
   // The single-instance lock lives here, so runs of parallel tests never see each other.
   env_text.push_back("XDG_RUNTIME_DIR=" + runtime_);
+  env_text.insert(env_text.end(), env_extra_.begin(), env_extra_.end());
   std::vector<char*> envp;
   for (auto& s : env_text) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  const std::string exe = std::string(VYR_BIN_DIR) + "/" + program;
+  const std::string exe = program.rfind('/', 0) == 0 ? program : std::string(VYR_BIN_DIR) + "/" + program;
   const std::string err_path = folder_ + "/stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!cwd_.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd_.c_str());
   std::string exe_copy = exe;
   char* argv[] = {exe_copy.data(), nullptr};
   pid_t pid = 0;

@@ -21,7 +21,12 @@ class ProgramRun {
   void SetMachineExtra(const std::string& text) { machine_extra_ = text; }
   // Where the single-instance lock lives; by default a folder of this run's own.
   void ShareRuntimeWith(const ProgramRun& other) { runtime_ = other.runtime_; }
-  // Runs `program` (e.g. "mmwave/VYRMM") with `script`; waits at most `seconds` of real time.
+  // The host folder the program starts in (so its DOS start-up directory), and extra
+  // environment lines "NAME=value".
+  void SetWorkingDirectory(const std::string& host) { cwd_ = host; }
+  void AddEnvironment(const std::string& line) { env_extra_.push_back(line); }
+  // Runs `program` (e.g. "mmwave/VYRMM", or an absolute host path) with `script`; waits at most
+  // `seconds` of real time.
   RunResult Run(const std::string& program, const std::string& script, int seconds = 30);
   // The host path of a file on drive C:.
   std::string DriveC(const std::string& relative) const { return folder_ + "/C/" + relative; }
@@ -31,6 +36,8 @@ class ProgramRun {
   std::string folder_;
   std::string machine_extra_;
   std::string runtime_;
+  std::string cwd_;
+  std::vector<std::string> env_extra_;
 };
 
 // Lines of the event log that start with `prefix`.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -118,11 +121,61 @@ TEST(Preferences, SavedFileReadsBackIdentically) {
   EXPECT_EQ(ReadFile(run.DriveC("VYR.PRF")), first);
 }
 
+// A damaged preferences file: the settings out of range go back to their defaults with one
+// message, and the program starts usable (its menu works) whatever the bytes.
+TEST(Preferences, DamagedFileStartsUsableWithOneMessage) {
+  for (unsigned seed : {0u, 1u, 2u, 3u}) {
+    ProgramRun run("prefdamaged" + std::to_string(seed));
+    std::string bytes(760, '\xFF');
+    std::mt19937 random(seed);
+    if (seed) std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
+    // No wave device chosen (a value the format allows): the card's notice follows the message.
+    std::fill(bytes.begin() + 42, bytes.begin() + 46, '\xFF');
+    // No MIDI/SMPTE card (board address 0), so that its start-up asks nothing either.
+    std::fill(bytes.begin() + 274, bytes.begin() + 276, '\0');
+    std::filesystem::create_directories(run.DriveC(""));
+    std::ofstream(run.DriveC("VYR.PRF"), std::ios::binary) << bytes;
+    RunResult r = run.Run("mmwave/VYRMM", "button \"OK\"\n" + kCardNotice + "menu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 0) << seed << "\n" << r.stderr_text;
+    EXPECT_TRUE(Has(r, "destroy \"VYRMAIN\" \"VYR Telvane\"")) << seed;
+    const auto boxes = EventsStartingWith(r, "messagebox");
+    ASSERT_FALSE(boxes.empty()) << seed;
+    EXPECT_EQ(boxes[0].rfind("messagebox \"WARNING!\" \"The Preferences File VYR.PRF Holds Settings", 0), 0u)
+        << boxes[0];
+  }
+}
+
 }  // namespace
 }  // namespace vyr::e2e
 
 namespace vyr::e2e {
 namespace {
+
+// Machine-file values that cannot work stop the program before it starts, with one line naming
+// the file, the line and the key; nothing is made of them (no cut-off drive folder).
+TEST(MachineFile, UnusableValuesEndWithOneLineAndStatus2) {
+  struct Case {
+    std::string extra;
+    std::string says;
+  };
+  const std::string long_folder = "/tmp/e2e/longdrive/" + std::string(259, 'd');
+  const Case cases[] = {
+      {"[faults]\ndisk.ful = 5\n", ": disk.ful: no fault of this name"},
+      {"[harness]\nlog = /no-such-folder/events.log\n", ": log: the folder of"},
+      {"[audio]\nin = file:/no-such-folder/in.wav\n", ": in: the input file"},
+      {"[drives]\nD = " + long_folder + "\n", ": the line is longer than 198 characters"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run("machinebad");
+    run.SetMachineExtra(c.extra);
+    RunResult r = run.Run("mmwave/VYRMM", "menu \"File\" \"Exit\"\n");
+    EXPECT_EQ(r.exit_code, 2) << c.extra;
+    EXPECT_NE(r.stderr_text.find("machine.ini:"), std::string::npos) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find(c.says), std::string::npos) << r.stderr_text;
+    EXPECT_EQ(std::count(r.stderr_text.begin(), r.stderr_text.end(), '\n'), 1) << r.stderr_text;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/e2e/longdrive"));
+}
 
 // Given a board address, a card build whose board code is not built yet refuses at start-up with
 // the card's own failure message, and the editor runs on without the card.

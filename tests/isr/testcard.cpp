@@ -15,4 +15,6 @@ std::optional<CardBlocks> CardServiceInterrupt() {
 
 uint16_t CardStartBufferFlag() { return testCard.start_flag; }
 
+CardBufferLayout CardBuffers() { return CardBufferLayout::None; }
+
 }  // namespace vyr::isr

@@ -19,7 +19,7 @@ constexpr CARDBUILD kBuild = CardBuildCP;
 constexpr CARDBUILD kBuild = CardBuildCD;
 #endif
 
-const CARDBUILDSTEPS kSteps = {kBuild, "Invalid CardD Board Address!\nCheck Setup Options", true, nullptr, nullptr, nullptr};
+const CARDBUILDSTEPS kSteps = {kBuild, "Invalid CardD Board Address!\nCheck Setup Options", true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

@@ -44,6 +44,11 @@ std::optional<uint16_t> IrqOfSetting(CARDBUILD build, uint16_t setting) {
   }
 }
 
+uint16_t DmaChannelOfSetting(CARDBUILD build, uint16_t setting) {
+  if ((build == CardBuildPA || build == CardBuildSB) && setting <= 2) return static_cast<uint16_t>(setting + 5);
+  return setting;
+}
+
 uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps) {
   PublishCardCaps(steps.build);
   CardWaveFormat = StereoPcmFormat(44100);
@@ -56,6 +61,7 @@ uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps) {
       break;
     }
   }
+  if (steps.afterWaveSearch) steps.afterWaveSearch();
   CopyLiveCardSettings();
   SetFrameValues();
   CardRateCode = ValidRateCode(steps.build, CardRateCode);
@@ -83,8 +89,9 @@ void CardBuildSetInterrupt(const CARDBUILDSTEPS& steps) {
 void CardBuildShutdown(const CARDBUILDSTEPS& steps) {
   if (SoundCardAccessFlag == 1) {
     if (PcmActiveFlag == 1) CardStopTransport();
+    if (steps.quietAtShutdown) steps.quietAtShutdown();
     CardRestoreHardware();
-    if (steps.dmaBuild) ResetDmaChannel(CardDma);
+    if (steps.dmaBuild) ResetDmaChannel(DmaChannelOfSetting(steps.build, CardDma));
   }
   ISRRESETVECTOR();
   CardUnlockWaveDriver();
@@ -143,7 +150,7 @@ void CardBuildStopTransport(const CARDBUILDSTEPS& steps) {
   if (SmpteGenerateFlag) StopGenerator();
   if (steps.dmaBuild) {
     TimerDelay(kStopSettleMs);
-    MaskDmaChannel(CardDma);
+    MaskDmaChannel(DmaChannelOfSetting(steps.build, CardDma));
     CascadeWritesAtStop();
   }
   ISRCLEARPCMACTIVEFLAG();
@@ -151,10 +158,14 @@ void CardBuildStopTransport(const CARDBUILDSTEPS& steps) {
 
 void CardBuildStopTransfer(const CARDBUILDSTEPS& steps) {
   if (TransferRunning == 0) return;
-  if (PlayModeFlag == 1) DrainPlayRing();
+  const bool drained = PlayModeFlag != 1 || DrainPlayRing();
   // Whether or not the card reported its empty periods in time, it is stopped here.
   if (steps.stopCommand) steps.stopCommand();
   TransferRunning = 0;
+  if (!drained && steps.abandonTransfer) {
+    steps.abandonTransfer();
+    CardMessage(kNoInterruptText);
+  }
 }
 
 void CardBuildPreparePlayBuffers() {

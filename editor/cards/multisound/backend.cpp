@@ -15,7 +15,7 @@ namespace {
 
 constexpr CARDBUILD kBuild = CardBuildMS;
 
-const CARDBUILDSTEPS kSteps = {kBuild, "Invalid Turtle Beach Board Address!\nCheck Setup Options", false, nullptr, nullptr, nullptr};
+const CARDBUILDSTEPS kSteps = {kBuild, "Invalid Turtle Beach Board Address!\nCheck Setup Options", false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

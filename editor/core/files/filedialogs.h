@@ -11,6 +11,18 @@ constexpr uint16_t kQualAll = 0, kQualSound = 1, kQualEditList = 2, kQualWave = 
 // The qualifier texts of combo 104, in list order.
 extern const char* const kQualifierTexts[kQualifierCount];
 
+// What differs where another program carries the dialogs: the qualifiers of combo 104, the
+// modality of the dialogs' messages, and the caption and icon of "File Not Found!". The
+// editor's unless the program sets its own.
+struct FILEDLGFORM {
+  const char* const* qualifiers;
+  uint16_t qualifierCount;
+  UINT messageModal;            // MB_SYSTEMMODAL or 0
+  const char* notFoundCaption;  // nullptr: the system's error caption
+  UINT notFoundIcon;
+};
+extern FILEDLGFORM FileDlgForm;
+
 // Dialog state shared between the dialog procedures and the commands that open them.
 extern char szDefaultQual[40];
 extern uint16_t nDefaultQualIndex;
@@ -38,6 +50,9 @@ BOOL DLGOPENPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DLGSAVEASPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DLGINPUTTEXTPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateOpenDlg(HWND hDlg);
+
+// The drive letter of a path ("C:..."), else the current drive's.
+char DriveOfPath(const char* path);
 
 // The extension a qualifier forces onto typed names: from its first '.' on, or "" for ".*".
 void QualifierExtension(const char* qualifier, char* ext);

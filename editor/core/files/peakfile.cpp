@@ -29,6 +29,8 @@ uint16_t PeakFlushCountdown = kPeakFlushChunks;
 namespace {
 
 constexpr const char kBuildingText[] = "\nBuilding Sound Peak Data File";
+constexpr const char kCreateFailedText[] =
+    "The Sound Peak Data File\n%s\nCan Not Be Created!\nA Directory Or A Read-Only File May Have Its Name";
 constexpr const char kBuildFailedText[] =
     "The Sound Peak Data File Could Not Be Built!\nThe Sound File Could Not Be Read\nOr The Disk Is Full";
 
@@ -120,8 +122,14 @@ using Lanes = int16_t __attribute__((vector_size(32)));
 
 }  // namespace
 
-// Built twice, for the baseline processor and for one with 256-bit vectors, chosen at run time.
-[[gnu::target_clones("avx2", "default")]] uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups,
+// Built twice, for the baseline processor and for one with 256-bit vectors, chosen at run time
+// (by GCC on x86-64; clang 14 leaves such a function undefined for other files).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VYR_PEAK_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VYR_PEAK_CLONES
+#endif
+VYR_PEAK_CLONES uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups,
                                                                       uint8_t* dst) {
   static_assert(std::endian::native == std::endian::little);
   uint16_t largest = 0;
@@ -136,7 +144,10 @@ using Lanes = int16_t __attribute__((vector_size(32)));
   return largest;
 }
 
-void MakePeakFileName(const char* soundPath, char* peakPath) {
+namespace {
+
+// The peak name by the extension rule, or with `useExtension` false as for a name without one.
+void FormPeakFileName(const char* soundPath, char* peakPath, bool useExtension) {
   constexpr size_t kMax = 127;
   const size_t length = std::min(std::strlen(soundPath), kMax);
   size_t nameStart = 0;
@@ -149,7 +160,7 @@ void MakePeakFileName(const char* soundPath, char* peakPath) {
       break;
     }
   // Without an extension character the rule gives no name of its own: ".PD" is added instead.
-  const bool hasExtension = dot + 1 < length;
+  const bool hasExtension = useExtension && dot + 1 < length;
   const size_t stem = std::min(dot, kMax - (hasExtension ? 4 : 3));
   std::memcpy(peakPath, soundPath, stem);
   size_t n = stem;
@@ -166,9 +177,23 @@ void MakePeakFileName(const char* soundPath, char* peakPath) {
   peakPath[n] = 0;
 }
 
+}  // namespace
+
+void MakePeakFileName(const char* soundPath, char* peakPath) {
+  FormPeakFileName(soundPath, peakPath, true);
+  // A sound file whose extension already has the peak form (SONG.SPD) would be its own peak
+  // file, and building that would overwrite it: it gets the name of a file without extension.
+  if (lstrcmpi(peakPath, soundPath) == 0) FormPeakFileName(soundPath, peakPath, false);
+}
+
 HFILE BuildPeakDataFile(const char* path) {
   HFILE file = _lcreat(path, 0);
-  if (file == HFILE_ERROR) return 0;
+  if (file == HFILE_ERROR) {
+    char text[256];
+    wsprintf(text, kCreateFailedText, path);
+    MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    return 0;
+  }
   HandlePeakFile = file;
   auto* chunk = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
   PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));

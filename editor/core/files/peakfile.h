@@ -37,16 +37,20 @@ constexpr uint16_t PeakMagnitude(int16_t s) { return static_cast<uint16_t>(s >= 
 uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups, uint8_t* dst);
 
 // The peak file's name for a sound file: the extension replaced by its first character and
-// "PD" (SONG.SND gives SONG.SPD); a name with no extension, or a bare ".", gets ".PD" added.
+// "PD" (SONG.SND gives SONG.SPD); a name with no extension, or a bare ".", gets ".PD" added, and
+// so does a name the rule would give back unchanged (SONG.SPD gives SONG.PD, never itself).
 // Every place that forms a peak file name uses this. `peakPath` holds 128 bytes.
 void MakePeakFileName(const char* soundPath, char* peakPath);
 
-// The peak file's length for `soundBytes` bytes of sample data.
+// The peak file's length for `soundBytes` bytes of sample data: one 4-byte entry per whole group
+// of 1,024 bytes, (soundBytes / 1,024) x 4. A peak file of any other length is not this sound
+// file's and is built again when the sound file opens.
 constexpr uint32_t PeakFileBytes(uint32_t soundBytes) { return soundBytes / kPeakGroupBytes * kPeakEntryBytes; }
 
 // Builds the peak file of the current sound file under `path` with the progress popup; any
 // key press aborts. Returns the file reopened read-only (also in HandlePeakFile), or 0 when it
-// could not be created, was aborted, or a read or write failed; no partial file is left.
+// could not be created, was aborted, or a read or write failed; no partial file is left. A file
+// that cannot be created or built is told; an abort is not.
 HFILE BuildPeakDataFile(const char* path);
 
 // Record time: the entries of the slot at PtrFifoRec into the peak buffer at PeakBufferPos.

@@ -34,6 +34,8 @@ LONG FileSize(HFILE file) {
   return size;
 }
 
+constexpr const char kTooLargeText[] = "The File %s\nIs Larger Than 2 GB!\nVYR Can Only Use Sound Files Up To 2 GB";
+
 // The bytes read from the start of the file, or -1 when it cannot be read.
 int32_t ReadProbe(HFILE file, uint8_t* bytes) {
   if (_llseek(file, 0, 0) == HFILE_ERROR) return -1;
@@ -87,15 +89,14 @@ bool OpenPeakFile() {
   if (!peak) return false;
   HandlePeakFile = peak;
   PeakFileLength = static_cast<uint32_t>(FileSize(peak));
-  // An empty peak file is rebuilt, unless the sound file is too short to have any entry.
-  if (PeakFileLength == 0 && PeakFileBytes(SoundFileLength) != 0) {
-    _lclose(peak);
-    HandlePeakFile = 0;
-    peak = BuildPeakDataFile(szPeakFileName);
-    if (!peak) return false;
-    HandlePeakFile = peak;
-    PeakFileLength = static_cast<uint32_t>(FileSize(peak));
-  }
+  if (PeakFileLength == PeakFileBytes(SoundFileLength)) return true;
+  // A peak file of another length is not this sound file's: it is built again, never trusted.
+  _lclose(peak);
+  HandlePeakFile = 0;
+  peak = BuildPeakDataFile(szPeakFileName);
+  if (!peak) return false;
+  HandlePeakFile = peak;
+  PeakFileLength = static_cast<uint32_t>(FileSize(peak));
   return true;
 }
 
@@ -143,7 +144,8 @@ uint16_t BuildNewFileHeader(uint8_t* out, uint32_t fileSize) {
 void WriteSoundFileHeader(HFILE file) {
   const LONG size = FileSize(file);
   if (size == HFILE_ERROR) return;
-  uint8_t bytes[kHeaderProbeBytes];
+  // A "data" chunk at the end of the probed bytes has its size field just past them.
+  uint8_t bytes[kHeaderProbeBytes + 8] = {};
   if (RecordHeaderSize == 0) {
     const uint16_t count = BuildNewFileHeader(bytes, static_cast<uint32_t>(size));
     if (count == 0) return;
@@ -161,6 +163,17 @@ void WriteSoundFileHeader(HFILE file) {
   PutLe32(bytes + data + 4, fileSize >= header ? fileSize - header : 0);
   _llseek(file, 0, 0);
   _lwrite(file, reinterpret_cast<LPCSTR>(bytes), static_cast<UINT>(header));
+}
+
+LONG SoundFileSize(HFILE file, const char* path) {
+  const LONG size = FileSize(file);
+  // Sizes are 32-bit: past 2 GB the end of the file cannot even be sought.
+  if (size == HFILE_ERROR) {
+    char text[256];
+    wsprintf(text, kTooLargeText, path);
+    Warn(text);
+  }
+  return size;
 }
 
 void CloseSoundFiles() {
@@ -189,7 +202,7 @@ void OpenSoundFile() {
     return;
   }
   // A file no longer than its header is empty; a partial frame at the end is no sample data.
-  const LONG size = FileSize(file);
+  const LONG size = SoundFileSize(file, szSoundFileName);
   SoundFileLength = size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
   if (SoundFileLength == 0) {
     FailOpen();

@@ -28,6 +28,9 @@ constexpr uint16_t kSoundFileRefused = 0xFFFF;
 uint16_t ReadSoundFileHeader(HFILE file);
 // Writes the new header of a file just written, or refreshes the sizes of its WAVE header.
 void WriteSoundFileHeader(HFILE file);
+// The size of the sound file `path` open in `file`, or HFILE_ERROR after telling the user that it
+// is larger than the 2 GB the editor can address.
+LONG SoundFileSize(HFILE file, const char* path);
 // The header szAppendExt gives a new file of `fileSize` bytes, built into `out` (room for 44
 // bytes); its length, or 0 for an extension that gets no header.
 uint16_t BuildNewFileHeader(uint8_t* out, uint32_t fileSize);

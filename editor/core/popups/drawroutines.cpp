@@ -1,6 +1,6 @@
 #include "core/popups/drawroutines.h"
 
-#include "core/program/startup.h"
+#include "core/program/carried.h"
 #include "dos.h"
 #include "kernel/bytes.h"
 

@@ -1,6 +1,6 @@
 #include "core/popups/progresspopup.h"
 
-#include "core/program/startup.h"
+#include "core/program/carried.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +14,7 @@ uint32_t UpdateBarSteps = 0;
 uint16_t UpdateBarCount = 1, UpdateBarWidth = 1;
 int16_t UpdateBarLoopCount = 1;
 char szUpdateBarMsg[128] = "";
+BARDISPLAYFORM UpdateBarForm = {"VYRMESSAGE", true};
 
 namespace {
 
@@ -50,13 +51,15 @@ void CreateBarDisplay() {
     GetClientRect(hWndMain, &main);
     const int x = S16((main.right - main.left - kUpdateBarPopupWidth) / 2);
     const int y = S16((main.bottom - main.top - kUpdateBarPopupHeight) / 2);
-    hWndUpdateBar = CreateWindowEx(WS_EX_TOPMOST, "VYRMESSAGE", "Standby...", WS_POPUP | WS_VISIBLE | WS_CAPTION, x,
-                                   y, kUpdateBarPopupWidth, kUpdateBarPopupHeight, hWndMain, 0, hInstMain, nullptr);
+    hWndUpdateBar = CreateWindowEx(UpdateBarForm.topmost ? WS_EX_TOPMOST : 0, UpdateBarForm.className, "Standby...",
+                                   WS_POPUP | WS_VISIBLE | WS_CAPTION, x, y, kUpdateBarPopupWidth,
+                                   kUpdateBarPopupHeight, hWndMain, 0, hInstMain, nullptr);
     if (!hWndUpdateBar) return;
+    if (!UpdateBarForm.topmost) BringWindowToTop(hWndUpdateBar);
     // Only a new popup takes a DC and brushes; a restart keeps the ones it has.
     UpdateBarDC = GetDC(hWndUpdateBar);
     SetBkMode(UpdateBarDC, TRANSPARENT);
-    SelectObject(UpdateBarDC, hFontBold);
+    SelectObject(UpdateBarDC, hFontBold ? static_cast<HGDIOBJ>(hFontBold) : GetStockObject(SYSTEM_FONT));
     UpdateBrushBk = CreateSolidBrush(RGB(192, 192, 192));
     UpdateBrush = CreateSolidBrush(RGB(128, 128, 128));
     SelectObject(UpdateBarDC, UpdateBrush);

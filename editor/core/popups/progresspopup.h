@@ -16,6 +16,15 @@ extern uint16_t UpdateBarCount, UpdateBarWidth;
 extern int16_t UpdateBarLoopCount;
 extern char szUpdateBarMsg[128];
 
+// What differs between the programs that carry the popup: its window class, and whether it
+// stays topmost (the editor's) or is only brought to the top once (the disk test's, the
+// installer's).
+struct BARDISPLAYFORM {
+  const char* className;
+  bool topmost;
+};
+extern BARDISPLAYFORM UpdateBarForm;
+
 constexpr int16_t kUpdateBarPopupWidth = 320, kUpdateBarPopupHeight = 80;
 constexpr uint16_t kUpdateBarMaxLength = 300;
 

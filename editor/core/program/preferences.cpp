@@ -1,6 +1,7 @@
 #include "core/program/preferences.h"
 
 #include "core/program/mainwnd.h"
+#include "core/program/prefscheck.h"
 #include "core/program/startup.h"
 #include "dos.h"
 #include "core/pending/pending.h"
@@ -216,7 +217,10 @@ void ReadPreferences() {
   UINT got = _lread(file, image.data(), kPrefsRecordBytes);
   _lclose(file);
   if (got == 0xFFFF) return;
+  const PREFERENCES defaults = Prefs;
   PrefsFromBytes(image, Prefs);
+  if (CheckPreferences(Prefs, defaults, CurrentPrefsLayout()))
+    MessageBoxSystem(kPrefsDamagedText, "WARNING!", MB_ICONEXCLAMATION);
 }
 
 void SavePreferences() {

@@ -2,6 +2,7 @@
 // windows, drawing objects and memory blocks.
 #pragma once
 
+#include "core/program/carried.h"
 #include "core/program/preferences.h"
 #include "win.h"
 
@@ -31,8 +32,6 @@ constexpr uint16_t kSeqEntries = 800, kSeqEntryBytes = 6;
 constexpr uint32_t kGainTableBytes = 65536;
 constexpr uint16_t TrackBufferSize = 49152;
 
-extern HINSTANCE hInstMain;
-extern HWND hWndMain;
 extern HMENU hMenuMain;
 extern HACCEL hAccel;
 extern HWND hWndFull, hWndSoundFile, hWndEditList, hWndTime, hWndMixer;
@@ -40,11 +39,9 @@ extern HDC TimeDC, MixerDC;
 extern int16_t nMsgQueueSize;
 extern uint16_t nPagingFlag;
 extern uint16_t SetupCompleteFlag;
-extern char szStartupPath[128];
 extern int16_t nScreenMaxh, nScreenMaxv;
 
 // Drawing objects shared by every window.
-extern HFONT hFontBold;
 extern HPEN hPenRed, hPenBlue, hPenDkRed, hPenBlack, hPenBlack2, hPenDkGreen, hPenDot, hPenBlackWide,
     hPenYellow, hPenDkGreen2, hPenGreen;
 extern HBRUSH hBrushYellow, hBrushPurple, hBrushMagenta, hBrushBlack, hBrushRed, hBrushGreen, hBrushGray,
@@ -76,7 +73,6 @@ extern HGLOBAL hSeqTable;
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 uint16_t InitializeProc();
 uint16_t ShutdownProc();
-void GetCurPath(char* buffer);
 void ClearEditTables();
 void CreateDrawObjects();
 void DeleteDrawObjects();

@@ -10,6 +10,7 @@
 #include "core/program/preferences.h"
 #include "core/transport/recordtransport.h"
 #include "core/record/remoterecordview.h"
+#include "core/record/takeheader.h"
 #include "core/files/sounddata.h"
 #include "core/files/soundfile.h"
 #include "core/files/soundheader.h"
@@ -35,7 +36,6 @@ char szRecordPeakName[128] = "";
 uint32_t TakeQueuedPos = 0;
 uint16_t nRecPosTrackFlag = 0;
 uint16_t nTakeRateLockFlag = 0;
-uint16_t nTakeHeaderReserved = 0;
 uint32_t TakePlayPos = 0;
 uint16_t RecordSecsAvail = 0;
 HWND hWndWarning = 0;
@@ -86,6 +86,9 @@ constexpr RECCONTROL kRecControls[] = {
     {"Input Mixer", kRecMixerButton, 436, 2 * kButtonH + 115, 104},
 };
 
+// The take held samples its peak file did not fit when it was opened.
+bool TakePeaksStale = false;
+
 // The views closed while the window is open, reopened by CloseRecordWindow.
 bool SoundViewWasOpen = false, EditListWasOpen = false, TimeViewWasOpen = false;
 
@@ -129,27 +132,11 @@ void SetRecordPos(uint32_t pos, int16_t thumb) {
   DrawRecordTimes();
 }
 
-// A new take gets room for its header before any audio, so that the header written at the exit
-// covers none of the recording. Only the formats whose header the exit writes.
-void ReserveTakeHeader() {
-  nTakeHeaderReserved = 0;
-  uint8_t bytes[kWaveFileHeaderBytes];
-  const UINT count = BuildNewFileHeader(bytes, kWaveFileHeaderBytes);
-  if (!count) return;
-  _llseek(HandleRecordFile, 0, 0);
-  if (_lwrite(HandleRecordFile, reinterpret_cast<LPCSTR>(bytes), count) != count) {
-    // No room even for the header: the take stays headerless until its exit, as before.
-    _llseek(HandleRecordFile, 0, 0);
-    return;
-  }
-  RecordHeaderSize = static_cast<uint16_t>(count);
-  nTakeHeaderReserved = 1;
-}
-
 void CloseTakeFiles() {
   if (HandleRecordFile) _lclose(HandleRecordFile);
   if (HandleRecordPeakFile) _lclose(HandleRecordPeakFile);
   HandleRecordFile = HandleRecordPeakFile = 0;
+  ForgetTakeHeader();
 }
 
 enum class TakeExit : uint8_t { Save, Add, Delete };
@@ -172,10 +159,10 @@ void ExitRecordWindow(TakeExit how) {
   StopTransport();
   CardUnmutePlayOutput();
   CloseRecordWindow();
-  if (how != TakeExit::Delete && HandleRecordFile) {
-    // The reserved header is only a placeholder: the real one is built as for a headerless take.
-    if (nTakeHeaderReserved) RecordHeaderSize = 0;
-    WriteSoundFileHeader(HandleRecordFile);
+  if (how != TakeExit::Delete && HandleRecordFile && !RefreshTakeHeader()) {
+    char text[256];
+    wsprintf(text, kExitHeaderFailedText, static_cast<LPCSTR>(szRecordFileName));
+    MessageBox(hWndMain, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
   }
   CloseTakeFiles();
   if (how == TakeExit::Delete) {
@@ -187,6 +174,7 @@ void ExitRecordWindow(TakeExit how) {
     return;
   }
   lstrcpy(szSoundFileName, szRecordFileName);
+  if (TakePeaksStale) RefreshPeaksFlag = 1;
   OpenSoundFile();
   ReopenRegionFile(szSoundFileName);
   if (how == TakeExit::Add && HandleSoundFile) AddLastPassAsRegion();
@@ -203,7 +191,11 @@ void Retake() {
   RecordHeaderSize = 0;
   nTakeRateLockFlag = 0;
   RecordPos = RecordLength = 0;
-  if (HandleRecordFile) ReserveTakeHeader();
+  TakePeaksStale = false;
+  if (HandleRecordFile) {
+    SetUpTakeHeader(HandleRecordFile, szRecordFileName);
+    ReserveTakeHeader();
+  }
   ComputeFreeRecordTime();
 }
 
@@ -351,6 +343,11 @@ bool OpenTakeFiles(const char* path) {
     CloseTakeFiles();
     return false;
   }
+  // A take too large to address would be recorded over from its start.
+  if (SoundFileSize(HandleRecordFile, szRecordFileName) == HFILE_ERROR) {
+    CloseTakeFiles();
+    return false;
+  }
   RecordHeaderSize = header;
   nTakeRateLockFlag = header != 0 ? 1 : 0;
   MakePeakFileName(szRecordFileName, szRecordPeakName);
@@ -359,11 +356,15 @@ bool OpenTakeFiles(const char* path) {
     CloseTakeFiles();
     return false;
   }
-  nTakeHeaderReserved = 0;
-  if (header == 0 && _llseek(HandleRecordFile, 0, 2) == 0) ReserveTakeHeader();
+  // A take that cannot have its header yet is refused when recording starts, with a message.
+  SetUpTakeHeader(HandleRecordFile, szRecordFileName);
+  ReserveTakeHeader();
   const LONG size = _llseek(HandleRecordFile, 0, 2);
   const uint16_t start = RecordHeaderSize;
   RecordPos = RecordLength = size > start ? static_cast<uint32_t>(size - start) & FrameAlignMask : 0;
+  // Samples already in the take whose peak file does not fit them (none yet, or another file's):
+  // the recording adds its entries behind, and the whole file is built again at the exit.
+  TakePeaksStale = _llseek(HandleRecordPeakFile, 0, 2) != static_cast<LONG>(PeakFileBytes(RecordLength));
   return true;
 }
 

@@ -35,6 +35,9 @@ constexpr const char kAddToTrackText[] =
 // Main-window commands the window uses.
 constexpr int kMultiTrackViewCommand = 1550;
 constexpr int kUndoCommand = 1110;
+constexpr const char kExitHeaderFailedText[] =
+    "The Header Of %s\nCould Not Be Written!\nThe Drive May Be Full. The Samples Are Kept,\nBut Other Programs May "
+    "Not See All Of Them.";
 constexpr const char kRateLockedText[] = "Pre-Recorded Header Data Exists!\nUse ReTake To Clear This Data First\n";
 
 extern HWND hWndRecord;
@@ -47,8 +50,6 @@ extern uint32_t TakeQueuedPos;
 extern uint16_t nRecPosTrackFlag;
 
 extern uint16_t nTakeRateLockFlag;
-// The take was new: the header at its start is a placeholder the exit writes again.
-extern uint16_t nTakeHeaderReserved;
 extern uint32_t TakePlayPos;
 extern uint16_t RecordSecsAvail;
 extern HWND hWndWarning;  // the overrun warning, 0 while closed

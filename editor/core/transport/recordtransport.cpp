@@ -8,6 +8,7 @@
 #include "core/files/peakfile.h"
 #include "core/pending/pending_later.h"
 #include "core/record/recordwindow.h"
+#include "core/record/takeheader.h"
 #include "core/files/soundfile.h"
 #include "core/program/startup.h"
 #include "core/views/timedisplay.h"
@@ -44,6 +45,40 @@ bool WriteBlock(HFILE file, const uint8_t* data, uint16_t bytes) {
 
 bool Recording(uint16_t state) { return state == TS_RECORD || state == TS_MULTITRACKREC; }
 
+// The first write of a pass that failed; it is told once, after the stop has kept what it could.
+enum class RECORDFAULT : uint8_t { None, Take, Peak, Header };
+RECORDFAULT PassFault = RECORDFAULT::None;
+bool PassFaultShown = false;
+// The take grew since its header's sizes were last written.
+bool TakeHeaderStale = false;
+
+void StartPassFaults() {
+  PassFault = RECORDFAULT::None;
+  PassFaultShown = false;
+  TakeHeaderStale = false;
+}
+
+void NoteRecordFault(RECORDFAULT fault) {
+  if (PassFault == RECORDFAULT::None) PassFault = fault;
+}
+
+void ShowRecordFault() {
+  if (PassFault == RECORDFAULT::None || PassFaultShown) return;
+  PassFaultShown = true;
+  const char* text = PassFault == RECORDFAULT::Take   ? kTakeWriteFailedText
+                     : PassFault == RECORDFAULT::Peak ? kPeakWriteFailedText
+                                                      : kHeaderWriteFailedText;
+  MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+}
+
+// A take whose header is not on disk yet gets it now; nothing is recorded without it.
+bool TakeHeaderReady() {
+  if (!TakeHeaderMissing()) return true;
+  if (ReserveTakeHeader()) return true;
+  MessageBox(0, kNoHeaderRoomText, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+  return false;
+}
+
 uint16_t QueuedRecordSlots() {
   const uint16_t tail = ISRGETBUFFERRECTAIL();
   return SlotsBetween(tail, ISRGETBUFFERRECHEAD());
@@ -69,6 +104,7 @@ void PrepareRecordPass(uint16_t words) {
   PeakFlushCountdown = kPeakFlushChunks;
   PeakBufferPos = 0;
   TakeMarkBegin = RecordPos;
+  StartPassFaults();
   SeekTakeToRecordPos();
   ComputeFreeRecordTime();
   CardPrepareRecord();
@@ -81,17 +117,32 @@ void ReleaseRecordBlocks() {
   PtrPeakData = nullptr;
 }
 
-// What the write-behind block and the peak buffer hold goes to the files; the counts are not
-// checked, a failed write has already stopped the transport.
-void FlushRecordBlocks() {
-  if (WriteBehindBytes) WriteBlock(HandleRecordFile, PtrWorkBuff2, WriteBehindBytes);
+// What the write-behind block and the peak buffer hold goes to the files, and the take's header
+// is made true for them. False when a write failed (noted for the pass's message).
+bool FlushRecordBlocks() {
+  const RECORDFAULT before = PassFault;
+  if (WriteBehindBytes && !WriteBlock(HandleRecordFile, PtrWorkBuff2, WriteBehindBytes))
+    NoteRecordFault(RECORDFAULT::Take);
   WriteBehindBytes = 0;
   if (PeakBufferPos && HandleRecordPeakFile) {
-    WriteBlock(HandleRecordPeakFile, PtrPeakData, PeakBufferPos);
+    if (!WriteBlock(HandleRecordPeakFile, PtrPeakData, PeakBufferPos)) NoteRecordFault(RECORDFAULT::Peak);
     RecordPeakPos += PeakBufferPos;
   }
   PeakBufferPos = 0;
   PeakFlushCountdown = kPeakFlushChunks;
+  TakeHeaderStale = false;
+  if (!RefreshTakeHeader()) NoteRecordFault(RECORDFAULT::Header);
+  return PassFault == before;
+}
+
+// After a failed write the take ends where its samples on disk end, so that its length, its
+// times and its playback show what was kept.
+void KeepRecordPosOnDisk() {
+  if (PassFault == RECORDFAULT::None) return;
+  const LONG size = _llseek(HandleRecordFile, 0, 2);
+  if (size == HFILE_ERROR) return;
+  const uint32_t onDisk = size > RecordHeaderSize ? static_cast<uint32_t>(size - RecordHeaderSize) & FrameAlignMask : 0;
+  RecordPos = std::min(RecordPos, onDisk);
 }
 
 // The end of a recording pass, shared by the stop and the pause.
@@ -121,8 +172,11 @@ void EndRecordReadyDisplay() {
   if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
 }
 
-uint16_t StopRecordForFailure() {
+// A failed write stops the recording; the stop keeps what it can and the failure is told.
+uint16_t StopRecordForFailure(RECORDFAULT fault) {
+  NoteRecordFault(fault);
   StopTransport();
+  ShowRecordFault();
   return TICK_RECORDSTOPPED;
 }
 
@@ -183,11 +237,14 @@ uint16_t StartRecord() {
     ShowRecordActive();
     return 0;
   }
+  if (!TakeHeaderReady()) return 0;
   const bool smpte = SmpteTriggerFlag || SmpteGenerateFlag;
   if (state == TS_RECREADY && !smpte) {
     TransportState = TS_RECORD;
     nCommandLockFlag = 0;
     TakeMarkBegin = RecordPos;
+    StartPassFaults();
+    SeekTakeToRecordPos();
     ShowRecordActive();
     return 0;
   }
@@ -252,7 +309,7 @@ uint16_t RecordTick() {
         }
         const uint16_t perSlot = static_cast<uint16_t>(std::max(PeaksPerChunk * kPeakEntryBytes, 1));
         PeakFlushCountdown = static_cast<uint16_t>((BlockBytes - PeakBufferPos) / perSlot);
-        return StopRecordForFailure();
+        return StopRecordForFailure(RECORDFAULT::Peak);
       }
       RecordPeakPos += BlockBytes;
       PeakBufferPos = 0;
@@ -267,12 +324,17 @@ uint16_t RecordTick() {
           std::memmove(PtrWorkBuff2, PtrWorkBuff2 + written, WriteBehindBytes - written);
           WriteBehindBytes = static_cast<uint16_t>(WriteBehindBytes - written);
         }
-        return StopRecordForFailure();
+        return StopRecordForFailure(RECORDFAULT::Take);
       }
       WriteBehindBytes = 0;
+      TakeHeaderStale = TakeHeaderHasSizes();
+    } else if (TakeHeaderStale) {
+      // In a tick of its own, so that a tick still costs at most one write of the take.
+      TakeHeaderStale = false;
+      if (!RefreshTakeHeader()) return StopRecordForFailure(RECORDFAULT::Header);
     }
     // Only a block left over by a failed write can come near the end of work block C.
-    if (uint32_t{WriteBehindBytes} + BlockBytes > kWorkBlockBytes) return StopRecordForFailure();
+    if (uint32_t{WriteBehindBytes} + BlockBytes > kWorkBlockBytes) return StopRecordForFailure(RECORDFAULT::Take);
     // The slot's peaks are taken with the slot itself: a slot a failed write left in the ring is
     // taken again by the stop, and its peaks must not be counted twice.
     ComputePeaks();
@@ -299,11 +361,13 @@ uint16_t StopRecord() {
   }
   FlushRecordBlocks();
   ReleaseRecordBlocks();
+  KeepRecordPosOnDisk();
   EndRecordPass();
   CardRecordInputOff();
   EnableAfterRecordPass();
   if (!nMonitorOffFlag) EnableRecordButton(kRecMonitorButton, true);
   if (TransportState == TS_STOPPED) CardCloseRecordDevice();
+  ShowRecordFault();
   return 0;
 }
 
@@ -338,7 +402,8 @@ uint16_t PauseRecord() {
       if (RecordTick() != TICK_RUNNING) return 0;
   }
   if (TransportState != TS_RECORD) return 0;
-  FlushRecordBlocks();
+  // A pass whose last blocks cannot be written ends as a failed write does.
+  if (!FlushRecordBlocks()) return StopRecordForFailure(PassFault);
   EndRecordPass();
   SeekTakeToRecordPos();
   TransportState = TS_RECREADY;
@@ -350,6 +415,7 @@ uint16_t StartMultiTrackSyncRecord() {
   const uint16_t state = TransportState;
   // Only from stopped or Rec Ready: any other state owns the ring and the card.
   if (!HandleRecordFile || (state != TS_STOPPED && state != TS_RECREADY)) return 1;
+  if (!TakeHeaderReady()) return 1;
   CalcActiveTracksLength();
   if (MultiTrkLength == 0) {
     SmpteTriggerRequest = 0;

@@ -37,6 +37,17 @@ constexpr const char kPreloadCompleteText[] =
     "MultiTrack Preload Complete!\n\nPress Any Key To Begin Playback!\nOr Press The Right Mouse Button To Cancel!";
 constexpr int16_t kPreloadPopupWidth = 400, kPreloadPopupHeight = 100;
 constexpr const char kRecordShutdownText[] = "Record Auto Shutdown!\nLess Than 30 Secs On Drive!";
+// A write that failed while recording stops it; everything written before is kept.
+constexpr const char kTakeWriteFailedText[] =
+    "Record Stopped!\nThe SoundFile Could Not Be Written.\nThe Drive May Be Full.\nWhat Was Recorded Before Is Kept.";
+constexpr const char kPeakWriteFailedText[] =
+    "Record Stopped!\nThe Peak Data File Could Not Be Written.\nThe Drive May Be Full.\nWhat Was Recorded Before Is "
+    "Kept.";
+constexpr const char kHeaderWriteFailedText[] =
+    "Record Stopped!\nThe SoundFile Header Could Not Be Written.\nThe Drive May Be Full.\nWhat Was Recorded Before Is "
+    "Kept.";
+constexpr const char kNoHeaderRoomText[] =
+    "Can Not Record!\nThe SoundFile Header Could Not Be Written.\nThe Drive May Be Full Or Write Protected.";
 
 // The take's peak file offset for a take position: one 4-byte entry per 1,024 bytes.
 constexpr uint32_t PeakPosOfRecordPos(uint32_t pos) { return (pos >> 8) & ~uint32_t{3}; }

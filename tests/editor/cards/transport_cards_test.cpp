@@ -222,7 +222,7 @@ TEST_F(CardDrainTest, SilentCardEndsTheWaitAtItsLimitWithTheTransferStopped) {
   TransferRunning = 1;
   PlayModeFlag = 1;
   static int stops = 0;
-  const CARDBUILDSTEPS steps{CardBuildSB, "", true, nullptr, nullptr, [] { ++stops; }};
+  const CARDBUILDSTEPS steps{CardBuildSB, "", true, nullptr, nullptr, [] { ++stops; }, nullptr, nullptr, nullptr};
   const DWORD start = GetTickCount();
   CardBuildStopTransfer(steps);
   EXPECT_GE(GetTickCount() - start, kCardDrainLimitMs);
@@ -237,7 +237,7 @@ TEST_F(CardDrainTest, SilentCardEndsTheWaitAtItsLimitWithTheTransferStopped) {
 
 TEST_F(CardDrainTest, SecondStopDoesNothingAndARefusedStartStopsAgain) {
   static int quiets = 0;
-  const CARDBUILDSTEPS steps{CardBuildPA, "", false, nullptr, [] { ++quiets; }, nullptr};
+  const CARDBUILDSTEPS steps{CardBuildPA, "", false, nullptr, [] { ++quiets; }, nullptr, nullptr, nullptr, nullptr};
   SoundCardAccessFlag = 1;
   PcmActiveFlag = 1;
   PlayModeFlag = 1;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace vyr::kernel::testing {
@@ -257,6 +259,40 @@ TEST_F(FilesTest, BigReadsAndWritesGoThroughHread) {
   EXPECT_EQ(_hread(h, back.data(), static_cast<long>(back.size())), 200000);
   EXPECT_EQ(back, data);
   EXPECT_EQ(_hread(h, back.data(), -1), -1);
+}
+
+// A symbolic link inside a drive folder is followed only while it stays in that folder: a path
+// it leads out of is refused like any path that does not exist, for reading, creating, listing,
+// entering and renaming, and nothing outside the folder is touched.
+TEST_F(FilesTest, LinksLeadingOutOfTheDriveFolderAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path outside = fs::path(root_) / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "SECRET.TXT") << "secret";
+  MakeHostFile("SUB/IN.TXT", "inside");
+  const fs::path c = fs::path(root_) / "c";
+  fs::create_directory_symlink(outside, c / "OUT");
+  fs::create_symlink(outside / "SECRET.TXT", c / "LINK.TXT");
+  fs::create_directory_symlink("SUB", c / "ALSO");
+  OFSTRUCT of;
+  EXPECT_EQ(OpenFile("C:\\OUT\\SECRET.TXT", &of, OF_READ), HFILE_ERROR);
+  EXPECT_EQ(OpenFile("C:\\LINK.TXT", &of, OF_READ), HFILE_ERROR);
+  EXPECT_EQ(_lcreat("C:\\OUT\\NEW.TXT", 0), HFILE_ERROR);
+  EXPECT_EQ(_lcreat("C:\\LINK.TXT", 0), HFILE_ERROR);
+  EXPECT_NE(ChangeDirectory("C:\\OUT"), 0u);
+  EXPECT_NE(MakeDirectory("C:\\OUT\\MADE"), 0u);
+  EXPECT_NE(RenameFile("C:\\SUB\\IN.TXT", "C:\\OUT\\IN.TXT"), 0u);
+  std::vector<DosDirEntry> entries;
+  EXPECT_NE(ListDosDirectory("C:\\OUT\\*.*", entries), 0u);
+  EXPECT_FALSE(fs::exists(outside / "NEW.TXT"));
+  EXPECT_FALSE(fs::exists(outside / "MADE"));
+  EXPECT_FALSE(fs::exists(outside / "IN.TXT"));
+  std::ifstream secret(outside / "SECRET.TXT");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "secret");
+  // A link that stays inside the drive is a path like any other.
+  const HFILE h = OpenFile("C:\\ALSO\\IN.TXT", &of, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  _lclose(h);
 }
 
 }  // namespace

@@ -98,6 +98,20 @@ TEST_F(ModulesTest, TheProgramsFolderIsSearchedFirst) {
   fs::remove(in_folder);
 }
 
+// A library named without a path comes from the program's folder only: one of that name on a
+// data drive or in the current directory is never loaded; by its full path it is found there.
+TEST_F(ModulesTest, ABareLibraryNameIsNeverTakenFromADataDrive) {
+  fs::create_directories(root_ + "/c");
+  fs::copy_file(lib_, root_ + "/c/PLANTED.DLL");
+  OFSTRUCT of;
+  ASSERT_NE(OpenFile("PLANTED.DLL", &of, OF_EXIST), HFILE_ERROR) << "the file is in the current directory";
+  EXPECT_EQ(LoadLibrary("PLANTED.DLL"), 2);
+  EXPECT_EQ(LoadLibrary("PLANTED"), 2);
+  const HINSTANCE h = LoadLibrary("C:\\PLANTED.DLL");
+  EXPECT_GE(h, HINSTANCE_ERROR);
+  FreeLibrary(h);
+}
+
 TEST_F(ModulesTest, LoadFailuresReturnErrorsBelow32) {
   MakeHostFile("TEXT.DLL", "not a library");
   struct Case {

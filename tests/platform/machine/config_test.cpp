@@ -72,6 +72,15 @@ TEST(MachineFile, BadValueNamesFileLineAndKey) {
       {"[clock]\n\nmode = fast\n", "m.ini:3: mode: expected real | virtual, got \"fast\""},
       {"[card]\nirq = 16\n", "m.ini:2: irq: expected a number from 0 to 15, got \"16\""},
       {"[audio]\nout = speaker\n", "m.ini:2: out: expected sdl | null | file:PATH, got \"speaker\""},
+      {"[faults]\ndisk.ful = 5\n",
+       "m.ini:2: disk.ful: no fault of this name; expected alloc.global | alloc.dos | alloc.selector | file.read | "
+       "file.write | file.rename | disk.full | card.silent | queue.size | file.readfail | file.writefail"},
+      {"[faults]\n\ndisk.full = 0\n", "m.ini:3: disk.full: expected always | never | N | N+, got \"0\""},
+      {"[faults]\nfile.write = sometimes\n", "m.ini:2: file.write: expected always | never | N | N+, got \"sometimes\""},
+      {"[harness]\nlog = /no-such-folder/events.log\n",
+       "m.ini:2: log: the folder of \"/no-such-folder/events.log\" does not exist"},
+      {"[audio]\nin = file:/no-such-folder/in.wav\n",
+       "m.ini:2: in: the input file \"/no-such-folder/in.wav\" cannot be read"},
       {"[midi]\nin = rtmidi:keyboard\n",
        "m.ini:2: in: expected none | script | rtmidi:jack:NAME | rtmidi:alsa:NAME, got \"rtmidi:keyboard\""},
       {"[tape]\nsmpte = 24:00:00:00\n", "m.ini:2: smpte: expected HH:MM:SS:FF, got \"24:00:00:00\""},
@@ -84,6 +93,29 @@ TEST(MachineFile, BadValueNamesFileLineAndKey) {
     EXPECT_FALSE(ParseMachineFile(k.text, "m.ini", c, error)) << k.text;
     EXPECT_EQ(error, k.error);
   }
+}
+
+// A line longer than the reader takes is refused, never cut to a shorter value.
+TEST(MachineFile, OverlongLinesAreRefused) {
+  MachineConfig c;
+  std::string error;
+  const std::string longest = "C = /tmp/" + std::string(198 - 9, 'a');
+  ASSERT_TRUE(ParseMachineFile("[drives]\n" + longest + "\n", "m.ini", c, error)) << error;
+  EXPECT_EQ(c.drives['C'].host_folder.size(), 198u - 4);
+  EXPECT_FALSE(ParseMachineFile("[drives]\n" + longest + "a\n[card]\nirq = 99\n", "m.ini", c, error));
+  EXPECT_EQ(error, "m.ini:2: the line is longer than 198 characters");
+  EXPECT_FALSE(ParseMachineFile("[card]\nirq = 99\n" + longest + "a\n", "m.ini", c, error));
+  EXPECT_EQ(error, "m.ini:2: irq: expected a number from 0 to 15, got \"99\"") << "the first error is told";
+}
+
+TEST(MachineFile, FaultSpecsThatArmAFault) {
+  MachineConfig c;
+  std::string error;
+  ASSERT_TRUE(ParseMachineFile("[faults]\ndisk.full = 5+\nfile.write = 3\nalloc.dos = ALWAYS\nqueue.size = never\n",
+                               "m.ini", c, error))
+      << error;
+  EXPECT_EQ(c.faults["disk.full"], "5+");
+  EXPECT_EQ(c.faults["alloc.dos"], "always");
 }
 
 }  // namespace

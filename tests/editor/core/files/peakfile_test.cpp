@@ -41,13 +41,18 @@ TEST(PeakFileName, ReplacesTheExtensionOfTheFileNameOnly) {
       {"C:\\VYR\\TAKE.wav", "C:\\VYR\\TAKE.wpd"},
       {"C:\\VYR\\take", "C:\\VYR\\take.pd"},
       {"C:\\VYR\\take1.1", "C:\\VYR\\take1.1PD"},
+      // a name the rule would give back unchanged is never its own peak file
+      {"C:\\VYR\\SONG.SPD", "C:\\VYR\\SONG.PD"},
+      {"C:\\VYR\\song.ppd", "C:\\VYR\\song.pd"},
+      {"C:\\VYR\\Song.sPd", "C:\\VYR\\Song.PD"},
+      {"X..PD", "X.PD"},
   };
   for (const Case& c : cases) {
     char peak[128];
     std::memset(peak, 0x55, sizeof peak);
     MakePeakFileName(c.sound, peak);
     EXPECT_STREQ(peak, c.peak) << c.sound;
-    EXPECT_STRNE(peak, c.sound);
+    EXPECT_NE(lstrcmpi(peak, c.sound), 0) << c.sound;
   }
   std::string longName(126, 'A');
   char peak[128];

@@ -6,7 +6,11 @@
 #include "core/program/startup.h"
 #include "editor/sound_fixture.h"
 
+#include "kernel/dosfs.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cstring>
 #include <string>
@@ -337,6 +341,56 @@ TEST_F(OpenSound, AnExistingPeakFileIsUsedUnlessARefreshIsAsked) {
   EXPECT_NE(HandleSoundFile, 0);
   EXPECT_EQ(PeakFileLength, 0u);
   EXPECT_EQ(Count("create \"VYRMESSAGE\" \"Standby...\""), 1) << Events();
+}
+
+// One entry per whole 1,024 bytes: a peak file of any other size is another file's and is built
+// again; the right size is used as it is.
+TEST_F(OpenSound, APeakFileOfAnotherSizeIsBuiltAgain) {
+  WriteDosFile("SIZE.SND", Samples(4096));
+  for (const size_t bytes : {size_t{16}, size_t{12}, size_t{20}, size_t{1} << 20}) {
+    WriteDosFile("SIZE.SPD", std::vector<uint8_t>(bytes, 0x11));
+    vyr::harness::ClearEventLines();
+    Open("SIZE.SND");
+    ASSERT_NE(HandleSoundFile, 0) << bytes;
+    EXPECT_EQ(PeakFileLength, 16u) << bytes;
+    EXPECT_EQ(Count("create \"VYRMESSAGE\" \"Standby...\""), bytes == 16 ? 0 : 1) << bytes;
+    CloseSoundFiles();
+  }
+}
+
+// A sound file named as a peak file would be (found by fuzzing) is opened, never overwritten by
+// its own peaks.
+TEST_F(OpenSound, ASoundFileNamedLikeAPeakFileIsNotItsOwnPeakFile) {
+  const auto samples = Samples(4096);
+  WriteDosFile("SONG.SPD", samples);
+  Open("song.spd");
+  ASSERT_NE(HandleSoundFile, 0);
+  EXPECT_EQ(SoundFileLength, 4096u);
+  CloseSoundFiles();
+  EXPECT_EQ(ReadDosFile("SONG.SPD"), samples);
+  EXPECT_EQ(ReadDosFile("SONG.PD").size(), 16u);
+}
+
+TEST_F(OpenSound, ADirectoryNamedAsThePeakFileRefusesTheFileWithAMessage) {
+  WriteDosFile("DIR.SND", Samples(4096));
+  DosMakeDirectory("DIR.SPD");
+  vyr::harness::PushAnswer("OK");
+  Open("DIR.SND");
+  EXPECT_EQ(HandleSoundFile, 0);
+  EXPECT_EQ(Count("messagebox \"WARNING!\" \"The Sound Peak Data File\\n"), 1) << Events();
+}
+
+TEST_F(OpenSound, AFileOver2GBIsRefusedWithAMessage) {
+  WriteDosFile("HUGE.SND", Samples(4096));
+  UINT error = 0;
+  const auto full = vyr::kernel::FullDosPath("HUGE.SND", error);
+  ASSERT_TRUE(full);
+  std::filesystem::resize_file(vyr::kernel::ResolveHost(*full).path, (uint64_t{1} << 31) + 4096);
+  vyr::harness::PushAnswer("OK");
+  Open("HUGE.SND");
+  EXPECT_EQ(HandleSoundFile, 0);
+  EXPECT_EQ(Count("messagebox \"WARNING!\" \"The File HUGE.SND\\nIs Larger Than 2 GB!"), 1) << Events();
+  EXPECT_FALSE(DosFileExists("HUGE.SPD")) << "no peak file is built";
 }
 
 class WriteHeader : public OpenSound {};

@@ -1,5 +1,6 @@
 #include "core/program/preferences.h"
 
+#include "core/program/prefscheck.h"
 #include "core/program/startup.h"
 #include "harness/eventlog.h"
 #include "harness/idle.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 #include <string>
 
@@ -140,16 +142,106 @@ TEST(Preferences, ShortFileChangesOnlyWhatItHolds) {
   EXPECT_STREQ(Prefs.szSoundQual, "VYR Sound File  *.snd");
 }
 
+int WarningsShown() {
+  int n = 0;
+  for (const std::string& line : vyr::harness::EventLines())
+    n += line.find("messagebox \"WARNING!\" \"The Preferences File VYR.PRF Holds Settings") == 0 ? 1 : 0;
+  return n;
+}
+
 TEST(Preferences, CorruptTextStaysInsideItsField) {
   EnterOwnFolder("PRFBAD");
   std::array<uint8_t, kPrefsRecordBytes> image{};
   image.fill('A');
   WritePrefsFile(image.data(), kPrefsFileBytes);
+  vyr::harness::ClearEventLines();
+  vyr::harness::PushAnswer("OK");
   ReadPreferences();
-  EXPECT_EQ(std::strlen(Prefs.szSoundPath), 127u);
-  EXPECT_EQ(std::strlen(Prefs.szSoundQual), 39u);
+  EXPECT_EQ(std::strlen(Prefs.szHeader), 31u);
   EXPECT_EQ(std::strlen(Prefs.szInputMixerPath), 127u);
   EXPECT_STREQ(Prefs.szEndMarker, "VYR END STRUCT ") << "a 760-byte file leaves the end marker";
+  // Texts that are no directory and no qualifier go back to their defaults, told once.
+  EXPECT_STREQ(Prefs.szSoundPath, "C:\\PRFBAD\\");
+  EXPECT_STREQ(Prefs.szSoundQual, "VYR Sound File  *.snd");
+  EXPECT_EQ(WarningsShown(), 1);
+}
+
+// Each value out of its range, or a window off the screen, goes back to its default; the rest of
+// the file stands.
+TEST(Preferences, ValuesOutOfRangeFallBackToTheirDefaults) {
+  const PREFSLAYOUT l = Layout(1024, 768);
+  PREFERENCES defaults{};
+  SetDefaultPreferences(defaults, l, "C:\\VYR\\");
+  struct Case {
+    const char* what;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"tracking 0", 278, {0, 0}},
+      {"tracking 201", 278, {201, 0}},
+      {"MIDI card interrupt 4", 276, {4, 0}},
+      {"loop flag 2", 282, {2, 0}},
+      {"mono flag 0xFFFF", 54, {0xFF, 0xFF}},
+      {"a disabled main window", 542, {0, 0, 0, 0x08}},
+      {"main window far right", 546, {0x88, 0x13}},
+      {"record window of no width", 622, {0, 0}},
+      {"Full View above the screen", 556, {0x00, 0x80}},
+      {"sound path not a directory", 62, {'S', 'N', 'D', 0}},
+      {"sound qualifier index 7", 230, {7, 0}},
+      {"record qualifier text", 232, {'x', 0}},
+      {"mixer path with a control byte", 630, {'A', 1, 0}},
+  };
+  for (const Case& c : cases) {
+    auto image = Bytes(defaults);
+    PutLe16(&image[34], 0x0330);  // a card field the back-end checks: it stays
+    std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + static_cast<long>(c.offset));
+    PREFERENCES p{};
+    PrefsFromBytes(image, p);
+    EXPECT_EQ(CheckPreferences(p, defaults, l), 1) << c.what;
+    auto expected = Bytes(defaults);
+    PutLe16(&expected[34], 0x0330);
+    EXPECT_EQ(Bytes(p), expected) << c.what;
+  }
+  // What the format allows is kept: no wave device chosen, a maximised main window saved.
+  PREFERENCES p = defaults;
+  p.WaveOutDevice = p.WaveInDevice = 0xFFFF;
+  p.wpMain = {0, 0, 1024 - 4, 768 - 4};
+  p.MainWindowStyle = 0;
+  EXPECT_EQ(CheckPreferences(p, defaults, l), 0);
+  EXPECT_EQ(CheckPreferences(defaults, defaults, Layout(640, 480)), 0) << "the defaults of a small screen";
+}
+
+// Whatever the bytes, one check leaves a record that passes the check.
+TEST(Preferences, AnyBytesGiveUsableSettings) {
+  const PREFSLAYOUT l = Layout(1024, 768);
+  PREFERENCES defaults{};
+  SetDefaultPreferences(defaults, l, "C:\\");
+  std::mt19937 random(18);
+  for (int round = 0; round < 200; ++round) {
+    std::array<uint8_t, kPrefsRecordBytes> image{};
+    for (auto& b : image) b = static_cast<uint8_t>(round == 0 ? 0xFF : random());
+    PREFERENCES p{};
+    PrefsFromBytes(image, p);
+    EXPECT_GT(CheckPreferences(p, defaults, l), 0) << round;
+    EXPECT_EQ(CheckPreferences(p, defaults, l), 0) << round;
+  }
+}
+
+TEST(Preferences, AllowedValuesAndShortFilesAreNotTold) {
+  EnterOwnFolder("PRFOK");
+  PREFERENCES defaults{};
+  SetDefaultPreferences(defaults, CurrentPrefsLayout(), "C:\\PRFOK\\");
+  auto image = Bytes(defaults);
+  PutLe16(&image[42], 0xFFFF);
+  PutLe16(&image[44], 2);
+  vyr::harness::ClearEventLines();
+  for (const UINT bytes : {UINT{1}, UINT{62}, UINT{kPrefsFileBytes}}) {
+    WritePrefsFile(image.data(), bytes);
+    ReadPreferences();
+  }
+  EXPECT_EQ(Prefs.WaveInDevice, 2);
+  EXPECT_EQ(WarningsShown(), 0);
 }
 
 TEST(Preferences, MissingFileKeepsDefaults) {

@@ -33,6 +33,10 @@
 #include "editor/pattern_wav.h"
 
 #include "editor/wave_session.h"
+#include "editor/sox_oracle.h"
+#include "harness/faults.h"
+#include "kernel/dosfs.h"
+#include "core/record/takeheader.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,7 @@ class RecordTransportTest : public ::testing::Test {
     ASSERT_GT(HandleRecordFile, 0);
     ASSERT_GT(HandleRecordPeakFile, 0);
     RecordHeaderSize = 0;
+    ForgetTakeHeader();
     RecordPos = RecordLength = 0;
     TakeMarkBegin = TakeMarkEnd = 0;
   }
@@ -677,6 +682,198 @@ TEST_F(RecordWindowTest, ExitAddMarksTheLastPass) {
   EXPECT_EQ(SeqEntryRegion(SeqEntry(seq, 0)), 0);
   EXPECT_EQ(SeqEntryRegion(SeqEntry(seq, 1)), MARK_END);
   GlobalUnlock(hSeqTable);
+}
+
+// ---- The take on disk when writes fail ----
+
+std::string HostPathOf(const std::string& dos) {
+  UINT error = 0;
+  const auto full = vyr::kernel::FullDosPath(dos, error);
+  return full ? vyr::kernel::ResolveHost(*full).path : std::string();
+}
+
+// A warning box with `text` was shown.
+bool Warned(const std::string& text) {
+  const std::string box = vyr::harness::Quote("WARNING!") + " " + vyr::harness::Quote(text);
+  for (const std::string& line : vyr::harness::EventLines())
+    if (line.find(box) != std::string::npos) return true;
+  return false;
+}
+
+// The WAVE take as another program finds it: its header's sizes agree with the file's, sox reads
+// every frame the header counts, and the frames are one pass of the input.
+void ExpectTrueWaveTake(const std::string& host, uint32_t samples) {
+  std::ifstream in(host, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(file.size(), 44u);
+  EXPECT_EQ(std::memcmp(file.data(), "RIFF", 4), 0);
+  EXPECT_EQ(GetLe32(&file[4]), file.size() - 8);
+  EXPECT_EQ(GetLe32(&file[40]), samples);
+  EXPECT_EQ(SoxFrames(host), std::optional<uint64_t>(samples / 4)) << "sox reads the frames the header counts";
+  const std::vector<TakeRun> runs = RunsOf(std::vector<uint8_t>(file.begin() + 44, file.begin() + 44 + samples));
+  EXPECT_EQ(runs.size(), 1u) << "one pass, nothing doubled or lost";
+}
+
+// Writes counted from the first take write of a pass: the take's 49,152-byte writes each followed
+// by a rewrite of its header's sizes, so the 5th write is the third take write, the 4th a header.
+TEST_F(RecordWindowTest, WriteFailureStopsWithAMessageAndKeepsATrueTake) {
+  struct Case {
+    const char* fault;
+    const char* spec;
+    const char* text;
+    bool allKept;  // the stop's final write kept every recorded frame
+  };
+  const Case cases[] = {
+      {"disk.full", "5", kTakeWriteFailedText, true},
+      {"disk.full", "5+", kTakeWriteFailedText, false},
+      {"file.write", "5", kTakeWriteFailedText, true},
+      {"disk.full", "4", kHeaderWriteFailedText, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fault) + " = " + c.spec);
+    vyr::harness::PushAnswer("OK");
+    Press(kRecRetakeButton);
+    ASSERT_EQ(RecordHeaderSize, 44u);
+    vyr::harness::ClearEventLines();
+    vyr::harness::ArmFault(c.fault, c.spec);
+    vyr::harness::PushAnswer("OK");
+    Press(kRecRecordButton);
+    RunFor(2 * kSecond);
+    vyr::harness::ClearFaults();
+    EXPECT_EQ(TransportState, TS_STOPPED) << "the failure stopped the recording";
+    EXPECT_TRUE(Warned(c.text)) << "the failure is told";
+    const uint32_t kept = RecordLength;
+    if (c.allKept) {
+      EXPECT_GT(kept, 2u * WriteBehindThreshold);
+    } else {
+      EXPECT_EQ(kept, 2u * WriteBehindThreshold) << "the take ends where its samples on disk end";
+    }
+    ExpectTrueWaveTake(HostPathOf(path_), kept);
+  }
+}
+
+// What a process killed while recording leaves: the header counts every sample up to its last
+// refresh, at most one write behind the file.
+TEST_F(RecordWindowTest, HeaderStaysTrueWhileTheTakeGrows) {
+  Press(kRecRecordButton);
+  RunFor(3 * kSecond);
+  ASSERT_EQ(TransportState, TS_RECORD);
+  const std::string host = HostPathOf(path_);
+  std::ifstream in(host, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), 44u + 2 * WriteBehindThreshold);
+  const uint32_t counted = GetLe32(&file[40]);
+  const uint32_t written = static_cast<uint32_t>(file.size() - 44);
+  EXPECT_TRUE(counted == written || counted + WriteBehindThreshold == written) << counted << " of " << written;
+  EXPECT_EQ(SoxFrames(host), std::optional<uint64_t>(counted / 4));
+}
+
+TEST_F(RecordWindowTest, NoRecordingWhenTheHeaderCannotBeReserved) {
+  vyr::harness::ArmFault("disk.full", "always");
+  vyr::harness::PushAnswer("OK");
+  Press(kRecRetakeButton);
+  EXPECT_EQ(RecordHeaderSize, 0u);
+  vyr::harness::ClearEventLines();
+  vyr::harness::PushAnswer("OK");
+  Press(kRecRecordButton);
+  EXPECT_EQ(TransportState, TS_STOPPED) << "recording is refused";
+  EXPECT_TRUE(Warned(kNoHeaderRoomText));
+  vyr::harness::ClearFaults();
+  EXPECT_EQ(std::filesystem::file_size(HostPathOf(path_)), 0u) << "no part of a header is left";
+  Press(kRecRecordButton);
+  ASSERT_EQ(TransportState, TS_RECORD) << "with room on the drive the header is reserved at the start";
+  EXPECT_EQ(RecordHeaderSize, 44u);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  ExpectTrueWaveTake(HostPathOf(path_), RecordLength);
+}
+
+TEST_F(RecordWindowTest, AFailedHeaderWriteAtTheExitIsTold) {
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  vyr::harness::ClearEventLines();
+  vyr::harness::ArmFault("disk.full", "always");
+  vyr::harness::PushAnswer("OK");
+  Press(kRecSaveButton);
+  vyr::harness::ClearFaults();
+  char text[256];
+  wsprintf(text, kExitHeaderFailedText, path_.c_str());
+  EXPECT_TRUE(Warned(text));
+  EXPECT_EQ(hWndRecord, 0) << "the exit goes on";
+}
+
+// A headerless file that already holds samples keeps them where they are, and keeps no header.
+TEST_F(RecordWindowTest, ExistingHeaderlessSamplesAreNeverOverwritten) {
+  CloseRecordWindow();
+  _lclose(HandleRecordFile);
+  _lclose(HandleRecordPeakFile);
+  HandleRecordFile = HandleRecordPeakFile = 0;
+  std::vector<uint8_t> before(8192);
+  for (size_t k = 0; k < before.size(); k += 4) PutLe32(&before[k], 0xA00000u + static_cast<uint32_t>(k / 4));
+  {
+    std::ofstream out(HostPathOf(path_), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+  }
+  ASSERT_TRUE(OpenTakeFiles(path_.c_str()));
+  EXPECT_EQ(RecordHeaderSize, 0u);
+  EXPECT_EQ(RecordPos, before.size());
+  CreateRecordWindow();
+  Press(kRecRecordButton);
+  RunFor(kSecond);
+  Press(kRecStopButton);
+  const uint32_t length = RecordLength;
+  Press(kRecSaveButton);
+  const std::vector<uint8_t> file = ReadDosFile(path_.c_str());
+  ASSERT_EQ(file.size(), length);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), file.begin())) << "the samples that were there are untouched";
+  EXPECT_EQ(RunsOf(std::vector<uint8_t>(file.begin() + 8192, file.end())).size(), 1u);
+  ExpectPeaksOf(file, ReadDosFile(szPeakFileName));
+}
+
+// With "All Files  *.*" no extension is forced: the take's own decides its header.
+TEST_F(RecordWindowTest, TheTakesExtensionDecidesItsHeader) {
+  struct Case {
+    const char* name;
+    const char* appendExt;
+    uint16_t header;
+  };
+  for (const Case& c : {Case{"TAKE1.WAV", "", 44}, Case{"TAKE2.SND", "", 8}, Case{"TAKE3.PCM", "", 0},
+                        Case{"TAKE4.wav", ".wav", 44}}) {
+    SCOPED_TRACE(c.name);
+    CloseRecordWindow();
+    if (HandleRecordFile) _lclose(HandleRecordFile);
+    if (HandleRecordPeakFile) _lclose(HandleRecordPeakFile);
+    HandleRecordFile = HandleRecordPeakFile = 0;
+    lstrcpy(szAppendExt, c.appendExt);
+    const std::string path = folder_ + "\\" + c.name;
+    char peak[128];
+    MakePeakFileName(path.c_str(), peak);
+    OFSTRUCT of;
+    OpenFile(path.c_str(), &of, OF_DELETE);
+    OpenFile(peak, &of, OF_DELETE);
+    ASSERT_TRUE(OpenTakeFiles(path.c_str()));
+    EXPECT_EQ(RecordHeaderSize, c.header) << "reserved at the start";
+    CreateRecordWindow();
+    Press(kRecRecordButton);
+    RunFor(kSecond / 2);
+    Press(kRecStopButton);
+    const uint32_t length = RecordLength;
+    vyr::harness::ClearEventLines();
+    Press(kRecSaveButton);
+    EXPECT_EQ(SoundHeaderSize, c.header) << "the same header at the exit";
+    for (const std::string& line : vyr::harness::EventLines())
+      EXPECT_EQ(line.find("Standby..."), std::string::npos) << "the take's own peak file is used: " << line;
+    const std::vector<uint8_t> file = ReadDosFile(path.c_str());
+    ASSERT_EQ(file.size(), c.header + length);
+    if (c.header == 44) {
+      ExpectTrueWaveTake(HostPathOf(path), length);
+    } else if (c.header == 8) {
+      EXPECT_EQ(std::memcmp(file.data(), "VYR ", 4), 0);
+    } else {
+      EXPECT_EQ(RunsOf(file).size(), 1u);
+    }
+  }
 }
 
 TEST_F(RecordWindowTest, TakePlaybackMetersTheSlotBeingHeard) {
