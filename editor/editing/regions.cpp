@@ -35,6 +35,9 @@ namespace {
 
 constexpr const char kMaxRegionsText[] = "Maximum Number Of Regions Created!";
 constexpr const char kMaxFilesText[] = "Maximum Number Of Files Opened!";
+constexpr const char kPathTooLongText[] =
+    "The Path Of This File Is Too Long For An EditList!\nAt Most 116 Characters Can Be Saved.";
+constexpr int kEditListPathMost = 116;
 constexpr const char kNoMarkText[] = "No Currently Marked Area!";
 constexpr const char kRegionsEmptyText[] = "Regions List Is Currently Empty!";
 constexpr const char kDeleteRegionText[] =
@@ -203,6 +206,12 @@ HFILE RegisterRegionFile(const char* path) {
   if (found >= 0) {
     CurFileIndex = static_cast<uint16_t>(found);
     return FileRecHandle(FileRecord(files.get(), CurFileIndex));
+  }
+  // An edit list keeps the rate and an archive the file lengths in a path's last bytes: a longer
+  // path would be cut when the session is saved.
+  if (lstrlen(path) > kEditListPathMost) {
+    SessionWarning(kPathTooLongText);
+    return 0;
   }
   const uint16_t slot = FirstFreeSlot(files.get(), FilesUsable, FileRecSize);
   if (slot >= FilesUsable) {

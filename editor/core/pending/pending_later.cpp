@@ -12,8 +12,6 @@ uint16_t CreateMultiTrackWindow() { return 0; }
 void ResetMultiTrackView() {}
 
 
-HFILE HandleEdlFile = 0;
-void SaveEditListFile() {}
 
 std::array<uint16_t, 128> MidiNoteRegion{};
 std::array<uint16_t, 128> MidiNoteOffAction{};
@@ -54,8 +52,6 @@ int16_t TrackAreaX = 0, TrackAreaRight = 0;
 void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
 
-uint16_t ConvertRateIn = 44100, ConvertRateOut = 44100;
-HWND hWndConvRates = 0;
 
 uint16_t nGetEdlRegionFlag = 0;
 HWND hWndMidiAssign = 0;
@@ -76,4 +72,3 @@ void StartSmpteSyncPlay() {}
 void ToggleSmpteChase() {}
 void MidiTriggerNoteOn() {}
 void SelectMidiAssignLine(uint8_t) {}
-char szEditListName[128] = "";

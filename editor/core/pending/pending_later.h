@@ -4,8 +4,10 @@
 #include "core/record/recordwindow.h"
 #include "core/record/remoterecordview.h"
 #include "core/record/remoteview.h"
+#include "editing/editlistfile.h"
 #include "editing/editlistview.h"
 #include "editing/preview.h"
+#include "editing/edlmaint.h"
 #include "editing/regions.h"
 #include "editing/sequence.h"
 #include "editing/session.h"
@@ -26,8 +28,6 @@ uint16_t CreateMultiTrackWindow();
 void ResetMultiTrackView();
 
 // The session.
-extern HFILE HandleEdlFile;
-void SaveEditListFile();
 
 // MIDI and SMPTE.
 extern std::array<uint16_t, 128> MidiNoteRegion;
@@ -70,10 +70,6 @@ extern int16_t TrackAreaX, TrackAreaRight;
 void UpdateMultiTrackCursor();
 void RefreshMultiTrackView();
 
-// The SET CONVERSION RATES window's two rates and its window, stepped by the back-end.
-extern uint16_t ConvertRateIn, ConvertRateOut;
-extern HWND hWndConvRates;
-
 // The EditList View's neighbours: Get EDL Region borrowing an edit list, the MIDI note
 // assignment window's region field, the Mixer View's faders.
 extern uint16_t nGetEdlRegionFlag;
@@ -90,7 +86,7 @@ void ToggleSmpteTrigger();
 void ToggleSmpteGenerate();
 
 // What the MIDI input hands to the SMPTE modes, the sync play, the note trigger and its assign
-// window; the edit list's path for the EditList View's title.
+// window.
 extern uint16_t MidiAssignActiveFlag;
 void StartGenerator();
 void SetSmpteTitles();
@@ -98,4 +94,3 @@ void StartSmpteSyncPlay();
 void ToggleSmpteChase();
 void MidiTriggerNoteOn();
 void SelectMidiAssignLine(uint8_t note);
-extern char szEditListName[128];

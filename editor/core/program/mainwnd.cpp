@@ -86,6 +86,7 @@ void CmdOpenEditList() {
     if (answer == IDCANCEL) return;
     if (answer == IDYES) SaveEditListFile();
   }
+  OpenEditListFile();
 }
 
 void CmdFullWindow() {
@@ -164,8 +165,8 @@ struct MENUCOMMAND {
 // Every command of the menu and the accelerator table.
 constexpr MENUCOMMAND kCommands[] = {
     {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, RecordSoundFile}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
-    {1034, nullptr}, {1036, nullptr}, {1040, nullptr}, {1042, nullptr}, {1044, nullptr}, {1046, nullptr},
-    {1050, SavePreferences}, {1052, nullptr}, {1054, nullptr}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
+    {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, nullptr}, {1042, nullptr}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
+    {1050, SavePreferences}, {1052, CloseSoundFile}, {1054, CloseEditList}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
     {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, nullptr}, {1150, nullptr}, {1160, CmdClearMarkedLeft},
     {1170, CmdClearMarkedRight}, {1180, CmdClearMarkedBoth}, {1182, CmdPasteMarkedLeftToRight},
