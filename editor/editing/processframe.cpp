@@ -26,9 +26,11 @@ constexpr char kUndoRestoresText[] = "\nEdit / Undo Restores It.";
 
 enum class LoopEnd { Completed, Failed, Aborted };
 
+uint16_t LoopBlockBytes(const PROCESSDEF& def) { return def.blockBytes ? def.blockBytes : kPeakChunkBytes; }
+
 void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
 
-uint16_t ChunkCount(uint32_t bytes) { return static_cast<uint16_t>((bytes + kPeakChunkBytes - 1) / kPeakChunkBytes); }
+uint16_t ChunkCount(uint32_t bytes, uint16_t block) { return static_cast<uint16_t>((bytes + block - 1) / block); }
 
 void PreparePeakUpdate(uint8_t* block) {
   PtrPeakSource = block;
@@ -56,21 +58,30 @@ bool SaveArea(const PROCESSDEF& def, uint32_t start, uint32_t length, uint32_t p
 LoopEnd RunBlocks(const PROCESSDEF& def, uint8_t* block, uint32_t start, uint32_t length, bool& touched) {
   uint32_t pos = start;
   const uint32_t end = start + length;
+  const uint16_t size = LoopBlockBytes(def);
+  ProcessBytesDone = 0;
   while (pos < end) {
-    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, end - pos));
-    const int32_t n = ReadWhole(HandleSoundFile, block, want);
-    if (n < 0) return LoopEnd::Failed;
-    if (n == 0) break;  // a file shorter than its area
-    const auto got = static_cast<uint16_t>(n);
-    if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos), 0) == HFILE_ERROR) return LoopEnd::Failed;
-    def.block(block, got);
+    const auto want = static_cast<uint16_t>(std::min<uint32_t>(size, end - pos));
+    uint16_t got = want;
+    bool last = false;
+    if (def.fill) {
+      last = def.fill(block, want);
+    } else {
+      const int32_t n = ReadWhole(HandleSoundFile, block, want);
+      if (n < 0) return LoopEnd::Failed;
+      if (n == 0) break;  // a file shorter than its area
+      got = static_cast<uint16_t>(n);
+      if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos), 0) == HFILE_ERROR) return LoopEnd::Failed;
+      def.block(block, got);
+    }
     touched = true;
     if (!WriteWhole(HandleSoundFile, block, got)) return LoopEnd::Failed;
     pos += got;
+    ProcessBytesDone = pos - start;
     PeaksPerChunk = static_cast<uint16_t>(got / kPeakGroupBytes);
     if (UpdatePeakData() != 0) return LoopEnd::Failed;
     UpdateBarDisplay();
-    if (got < want) break;
+    if (got < want || last) break;
     if (pos < end && KeyPressWaiting()) return LoopEnd::Aborted;
   }
   return LoopEnd::Completed;
@@ -88,6 +99,8 @@ void ReportStop(LoopEnd end, bool touched, bool undo) {
 
 }  // namespace
 
+uint32_t ProcessBytesDone = 0;
+
 uint16_t CheckMarkedArea() {
   if (!HandleSoundFile) return 1;
   if (MarkBegin != MarkEnd) return 0;
@@ -102,6 +115,7 @@ uint16_t RunMarkedAreaProcess(const PROCESSDEF& def) {
 }
 
 uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) {
+  ProcessBytesDone = 0;
   if (PcmActiveFlag || TransportState != TS_STOPPED || !HandleSoundFile || length == 0) return PROCESS_REFUSED;
   lstrcpyn(szMessageText, def.question, sizeof szMessageText);
   ConfirmWithUndo();
@@ -123,7 +137,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
     _llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + start), 0);
     _llseek(HandlePeakFile, static_cast<LONG>(peakPos), 0);
     PreparePeakUpdate(block);
-    UpdateBarSteps = ChunkCount(length);
+    UpdateBarSteps = ChunkCount(length, LoopBlockBytes(def));
     CreateBarDisplay();
     if (def.setUp) def.setUp();
     bool go = true;
@@ -146,6 +160,13 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
       PeakBytesPending = 0;
       result = end == LoopEnd::Completed ? PROCESS_DONE : PROCESS_STOPPED;
     }
+    // A file that grew gets a header and lengths that say so, however far the loop got.
+    const uint32_t onDisk = DataLengthOnDisk();
+    if (onDisk != SoundFileLength) {
+      RefreshSoundHeader();
+      SoundFileLength = onDisk;
+      PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));
+    }
   }
   if (undo) NoteUndoLengthAfter(SoundFileLength);
   else if (SoundFileLength != lengthBefore) DropUndoInfo();
@@ -155,6 +176,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   if (def.closeWindow) def.closeWindow();
   GlobalUnlock(hWorkBuff);
   GlobalUnlock(hPeakBuff);
+  if (SoundFileLength != lengthBefore) AdjustViewsToLength();
   if (result == PROCESS_STOPPED) ReportStop(end, touched, undo);
   if (def.report) def.report();
   RepaintSoundViews();

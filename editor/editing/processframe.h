@@ -15,6 +15,11 @@ struct PROCESSDEF {
   void (*block)(uint8_t* data, uint16_t bytes);  // works on one block in place
   void (*closeWindow)();     // the process's window, closed after the frame, or nullptr
   void (*report)();          // the process's messages after the frame (clipping), or nullptr
+  // A process that makes its data instead of changing what is there: fills one block and
+  // returns true when it was the last. Nothing is read, and the area may run past the end of
+  // the file, which then grows (its header and the views follow).
+  bool (*fill)(uint8_t* data, uint16_t bytes) = nullptr;
+  uint16_t blockBytes = 0;  // the loop's block; 0 for 61,440 bytes
 };
 
 enum PROCESSEND : uint16_t {
@@ -24,6 +29,9 @@ enum PROCESSEND : uint16_t {
   PROCESS_DONE,       // the whole area was processed
   PROCESS_STOPPED,    // a read or write failed, or a key aborted: the area is partly processed
 };
+
+// The bytes of the area the last frame wrote (all of it, or up to where it stopped).
+extern uint32_t ProcessBytesDone;
 
 // 0 when a sound file is open and an area is marked; 1 otherwise, after "No Currently Marked
 // Area!" when a file is open.

@@ -2,6 +2,7 @@
 
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
+#include "core/files/soundheader.h"
 #include "core/files/soundfile.h"
 #include "core/popups/progresspopup.h"
 #include "core/program/startup.h"
@@ -68,6 +69,25 @@ int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, ui
 void TruncateFileAt(HFILE file, uint32_t offset) {
   _llseek(file, static_cast<LONG>(offset), 0);
   _lwrite(file, "", 0);
+}
+
+uint32_t DataLengthOnDisk() {
+  const LONG size = _llseek(HandleSoundFile, 0, 2);
+  return size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
+}
+
+LONG PeakLengthOnDisk() { return _llseek(HandlePeakFile, 0, 2); }
+
+void RefreshSoundHeader() {
+  if (SoundHeaderSize == 0) return;
+  char ext[sizeof szAppendExt];
+  lstrcpy(ext, szAppendExt);
+  const uint16_t recordHeader = RecordHeaderSize;
+  lstrcpy(szAppendExt, SoundHeaderSize == kSndFileHeaderBytes ? ".snd" : ".wav");
+  RecordHeaderSize = SoundHeaderSize;
+  WriteSoundFileHeader(HandleSoundFile);
+  RecordHeaderSize = recordHeader;
+  lstrcpy(szAppendExt, ext);
 }
 
 bool ReopenSoundFilesForWriting() {

@@ -26,6 +26,14 @@ int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, ui
 // Cuts `file` off at `offset` (a DOS write of no bytes there).
 void TruncateFileAt(HFILE file, uint32_t offset);
 
+// The open sound file's data length on disk (its size less the header, in whole frames), and
+// the peak file's size.
+uint32_t DataLengthOnDisk();
+LONG PeakLengthOnDisk();
+// A sound file whose length changed: a header it keeps gets its sizes refreshed, in the form
+// its size says (.snd for 8 bytes, .wav otherwise); a file without one stays without.
+void RefreshSoundHeader();
+
 // Closes the current sound file and its peak file and reopens both by path for reading and
 // writing. False (and both back read-only) when either cannot be opened so.
 bool ReopenSoundFilesForWriting();

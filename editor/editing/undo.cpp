@@ -131,6 +131,18 @@ bool WriteBack(HFILE undo, uint8_t* chunk) {
   return CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) == UndoSaved.peakBytes;
 }
 
+// What the process added past the old end goes again, and the header says so.
+void CutBackToLengthBefore() {
+  if (UndoSaved.lengthBefore >= UndoSaved.lengthAfter) return;
+  TruncateFileAt(HandleSoundFile, SoundHeaderSize + UndoSaved.lengthBefore);
+  TruncateFileAt(HandlePeakFile, UndoSaved.peakLengthBefore);
+  RefreshSoundHeader();
+  SoundFileLength = UndoSaved.lengthBefore;
+  PeakFileLength = UndoSaved.peakLengthBefore;
+  MarkBegin = std::min(MarkBegin, SoundFileLength);
+  MarkEnd = std::min(MarkEnd, SoundFileLength);
+}
+
 }  // namespace
 
 void BuildUndoHeader(uint8_t* out) {
@@ -203,7 +215,7 @@ uint16_t SaveUndoInfo() {
     return 1;
   }
   lstrcpy(szUndoPath, dir);
-  UndoSaved = {true, samples, peaks, SoundFileLength, SoundFileLength};
+  UndoSaved = {true, samples, peaks, SoundFileLength, SoundFileLength, PeakFileLength};
   EnableUndoCommand(true);
   return 0;
 }
@@ -255,6 +267,7 @@ uint16_t RestoreUndoInfo() {
     } else if (!WriteBack(undo, chunk)) {
       Warn(kRestorePartlyText);
     } else {
+      CutBackToLengthBefore();
       // Used once: a restore does not restore the restore.
       UndoSaved.valid = false;
       EnableUndoCommand(false);
@@ -262,6 +275,8 @@ uint16_t RestoreUndoInfo() {
   }
   _lclose(undo);
   if (!cancelled) ReopenSoundFilesReadOnly();
+  if (!cancelled && SoundFileLength == UndoSaved.lengthBefore && UndoSaved.lengthBefore != UndoSaved.lengthAfter)
+    AdjustViewsToLength();
   GlobalUnlock(hWorkBuff);
   DestroyBarDisplay();
   RepaintSoundViews();

@@ -9,6 +9,7 @@
 #include "sync/midicard.h"
 #include "sync/miditrigger.h"
 #include "sync/smptetime.h"
+#include "sync/smptewait.h"
 #include "vyrisr.h"
 
 uint8_t MidiLastByte = 0;
@@ -107,6 +108,7 @@ void ShowReceivedTime() {
   wsprintf(text, "%02u:%02u:%02u:%02u ", SmpteRcvTime.Hours % 100u, SmpteRcvTime.Minutes % 100u,
            SmpteRcvTime.Seconds % 100u, SmpteRcvTime.Frames % 100u);
   ShowReceivedSmpte(text);
+  ShowSmpteWaitTime(text);
   if (SmpteFormat != SmpteFormatOld) {
     SmpteFormatOld = SmpteFormat;
     SetSmpteRateFields();

@@ -8,6 +8,8 @@
 #include "machine/clock.h"
 #include "win.h"
 
+#include <functional>
+
 // The card started again with the first wave devices chosen, as saved preferences would have it.
 inline bool ChooseWaveDevices() {
   Prefs.WaveOutDevice = 0;
@@ -16,9 +18,9 @@ inline bool ChooseWaveDevices() {
   return CardInitialize() == 0;
 }
 
-// Messages first, the transport on every idle pass, until the transport stops or `span` of
-// machine time has passed.
-inline void RunTransportFor(vyr::machine::Nanos span) {
+// Messages first, the transport on every idle pass (then `watch`), until the transport stops or
+// `span` of machine time has passed.
+inline void RunTransportWatching(vyr::machine::Nanos span, const std::function<void()>& watch) {
   const vyr::machine::Nanos end = vyr::machine::Now() + span;
   MSG msg{};
   while (PcmActiveFlag && vyr::machine::Now() < end) {
@@ -27,6 +29,11 @@ inline void RunTransportFor(vyr::machine::Nanos span) {
       DispatchMessage(&msg);
     } else {
       ServiceTransport();
+      watch();
     }
   }
+}
+
+inline void RunTransportFor(vyr::machine::Nanos span) {
+  RunTransportWatching(span, [] {});
 }

@@ -33,7 +33,6 @@ LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowP
 int16_t SmpteTriggerWait = 0;
 uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
 uint32_t SmptePendingStart = 0;
-void CheckSmpteTrigger() {}
 void StopGenerator() {}
 
 uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
@@ -58,8 +57,6 @@ HWND hWndMidiAssign = 0;
 void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}
 
-void ArmSmpteTriggerPlay() {}
-void ArmSmpteTriggerRecord() {}
 uint32_t LocateChase(uint32_t) { return 0; }
 void CenterMultiTrackOnCursor() {}
 void ToggleSmpteTrigger() {}

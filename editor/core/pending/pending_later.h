@@ -14,6 +14,7 @@
 #include "editing/undo.h"
 #include "multitrack/mixengine.h"
 #include "multitrack/multitrackplay.h"
+#include "multitrack/smptetrigger.h"
 #include "multitrack/trackcue.h"
 #include "win.h"
 
@@ -47,7 +48,6 @@ void DestroyTransportPopups();
 extern int16_t SmpteTriggerWait;
 extern uint16_t SmpteTriggerFlag, SmpteChaseFlag, SmpteGenerateFlag, SmpteRunningFlag;
 extern uint32_t SmptePendingStart;
-void CheckSmpteTrigger();
 void StopGenerator();
 
 // SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
@@ -78,8 +78,6 @@ void ShowMidiAssignRegion();
 void SetFadersFromCursor();
 
 // The SMPTE trigger arming, modes and chase locate.
-void ArmSmpteTriggerPlay();
-void ArmSmpteTriggerRecord();
 uint32_t LocateChase(uint32_t position);
 void CenterMultiTrackOnCursor();
 void ToggleSmpteTrigger();

@@ -19,6 +19,7 @@
 #include "editing/seqlist.h"
 #include "sync/smptetime.h"
 #include "mmsystem.h"
+#include "multitrack/mixdown.h"
 #include "multitrack/mixentries.h"
 #include "multitrack/seqedit.h"
 #include "vyrisr.h"
@@ -175,7 +176,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1250, ClearAllRegions},
     {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
     {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
-    {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
+    {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, PasteAllActiveTracks},
     {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, nullptr},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},

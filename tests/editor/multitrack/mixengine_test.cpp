@@ -6,6 +6,7 @@
 #include "core/transport/playback.h"
 #include "editing/regions.h"
 #include "editing/tables.h"
+#include "editor/multitrack/track_tables.h"
 #include "editor/sound_fixture.h"
 #include "multitrack/mixengine.h"
 #include "multitrack/trackcue.h"
@@ -21,13 +22,7 @@ namespace {
 constexpr uint16_t kBlock = 2048;
 constexpr uint16_t kHeader = 8;
 
-enum Kind { kRegion, kBlank, kBreak, kLost };
-struct E {
-  Kind kind;
-  uint16_t file = 0;      // source file 0..2
-  uint32_t begin = 0;     // bytes into its sample data
-  uint32_t length = 0;    // bytes (a blank's length)
-};
+using namespace vyr::tracktest;
 
 struct Case {
   const char* name;
@@ -44,71 +39,26 @@ constexpr uint32_t kSourceFrames[] = {40000, 30000, 3000};
 class MixEngineTest : public vyr::soundtest::StartedEditor {
  protected:
   std::vector<std::vector<int16_t>> sources_;
-  uint16_t nextRegion_ = 0;
 
   void SetUp() override {
     StartedEditor::SetUp();
-    auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+    std::vector<std::vector<uint8_t>> files;
     for (uint16_t k = 0; k < 3; ++k) {
-      const auto frames = vyr::soundtest::PatternFrames(kSourceFrames[k], 5000u * k);
-      std::vector<uint8_t> bytes(kHeader, 0x55);
-      bytes.insert(bytes.end(), frames.begin(), frames.end());
-      const std::string path = vyr::soundtest::TestFolder() + "\\SRC" + std::to_string(k) + ".SND";
-      vyr::soundtest::WriteDosFile(path.c_str(), bytes);
-      std::vector<int16_t> s(frames.size() / 2);
-      std::memcpy(s.data(), frames.data(), frames.size());
+      files.push_back(vyr::soundtest::PatternFrames(kSourceFrames[k], 5000u * k));
+      std::vector<int16_t> s(files.back().size() / 2);
+      std::memcpy(s.data(), files.back().data(), files.back().size());
       sources_.push_back(s);
-      uint8_t* rec = FileRecord(files, k);
-      std::memset(rec, 0, FileRecSize);
-      std::strcpy(reinterpret_cast<char*>(rec), path.c_str());
-      SetFileRecHandle(rec, static_cast<int16_t>(_lopen(path.c_str(), OF_READ)));
-      FileHeaderSize[k] = kHeader;
     }
     // Slot 3 is a file that went missing.
-    uint8_t* lost = FileRecord(files, 3);
-    std::strcpy(reinterpret_cast<char*>(lost), "C:\\GONE.SND");
-    SetFileRecHandle(lost, LOST_FILE);
-    GlobalUnlock(hFileTable);
+    PutSourceFiles(files);
   }
   void TearDown() override {
-    auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));
-    for (uint16_t k = 0; k < 3; ++k) _lclose(static_cast<HFILE>(FileRecHandle(FileRecord(files, k))));
-    GlobalUnlock(hFileTable);
+    CloseSourceFiles(3);
     StartedEditor::TearDown();
   }
 
-  uint16_t AddRegion(const E& e) {
-    auto* regions = static_cast<uint8_t*>(GlobalLock(hRegionTable));
-    const uint16_t r = nextRegion_++;
-    uint8_t* rec = RegionRecord(regions, r);
-    std::memset(rec, 0, RegionRecSize);
-    std::strcpy(reinterpret_cast<char*>(rec), "R");
-    if (e.kind == kBreak) SetRegionRecRange(rec, 0, 0, BREAK_FILE);
-    else SetRegionRecRange(rec, e.begin, e.begin + e.length, e.kind == kLost ? 3 : e.file);
-    GlobalUnlock(hRegionTable);
-    return r;
-  }
-  void SetTables(const Case& c) {
-    for (uint16_t t = 0; t < kTrackCount; ++t) {
-      auto* seq = static_cast<uint8_t*>(GlobalLock(hTrackSeqTable[t]));
-      std::memset(seq, 0xFF, uint32_t{SeqEntryMax} * SeqEntrySize);
-      for (size_t i = 0; i < c.tracks[t].size(); ++i) {
-        const E& e = c.tracks[t][i];
-        if (e.kind == kBlank) SetSeqEntry(SeqEntry(seq, static_cast<uint16_t>(i)), SEQ_BLANK, e.length);
-        else SetSeqEntry(SeqEntry(seq, static_cast<uint16_t>(i)), AddRegion(e), 0);
-      }
-      GlobalUnlock(hTrackSeqTable[t]);
-      SetMix(t, {{c.levels[t], 0}});
-      TrackMuteFlag[t] = (c.muted >> t) & 1;
-    }
-  }
-  static void SetMix(uint16_t t, const std::vector<std::pair<uint16_t, uint32_t>>& steps) {
-    auto* mix = static_cast<uint8_t*>(GlobalLock(hTrackMixTable[t]));
-    std::memset(mix, 0xFF, uint32_t{SeqEntryMax} * SeqEntrySize);
-    for (size_t i = 0; i < steps.size(); ++i)
-      SetSeqEntry(SeqEntry(mix, static_cast<uint16_t>(i)), steps[i].first, steps[i].second);
-    GlobalUnlock(hTrackMixTable[t]);
-  }
+  static void SetTables(const Case& c) { SetTracks(c.tracks, c.levels, c.muted, 3); }
+  static void SetMix(uint16_t t, const std::vector<std::pair<uint16_t, uint32_t>>& steps) { SetTrackMix(t, steps); }
 
   // The engine's output from `cursor`, block by block until every track has ended.
   static std::vector<int16_t> RunEngine(uint32_t cursor, uint16_t block = kBlock) {
@@ -196,7 +146,6 @@ const std::vector<Case>& Cases() {
 TEST_F(MixEngineTest, TrackLayoutsMixAsTheReference) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
-    nextRegion_ = 0;
     SetTables(c);
     const std::vector<int16_t> out = RunEngine(c.cursor);
     ASSERT_FALSE(out.empty());
@@ -221,7 +170,6 @@ TEST_F(MixEngineTest, BreakOnOneTrackEndsEveryTrackAtTheEndOfItsBlock) {
   CalcActiveTracksLength();
   EXPECT_EQ(MultiTrkLength, 1000u);
   Case later{"break later", {{{kRegion, 0, 0, 20000}}, {{kRegion, 2, 0, 1000}, {kBreak}, {kRegion, 1, 0, 4000}}}};
-  nextRegion_ = 0;
   SetTables(later);
   CalcActiveTracksLength();
   EXPECT_EQ(MultiTrkLength, 1000u);
@@ -259,7 +207,6 @@ TEST_F(MixEngineTest, LevelsScaleByTheirTables) {
     SCOPED_TRACE(g.level);
     Case c{"gain", {{{kRegion, 0, 0, kBlock}}}};
     c.levels[0] = g.level;
-    nextRegion_ = 0;
     SetTables(c);
     // Every sample of the one region becomes the probe value.
     auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));

@@ -29,6 +29,7 @@
 #include "machine/config.h"
 #include "vyrisr.h"
 #include "editor/multitrack/blank_track.h"
+#include "sync/smptewait.h"
 #include "win.h"
 #include "editor/caption_fit.h"
 #include "editor/pattern_wav.h"
@@ -163,19 +164,7 @@ class RecordTransportTest : public ::testing::Test {
   static void RunFor(Nanos span) { RunTransportFor(span); }
 
   // The main loop for `span`, with `watch` after every idle pass.
-  static void RunWatching(Nanos span, const std::function<void()>& watch) {
-    const Nanos end = vyr::machine::Now() + span;
-    MSG msg{};
-    while (PcmActiveFlag && vyr::machine::Now() < end) {
-      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      } else {
-        ServiceTransport();
-        watch();
-      }
-    }
-  }
+  static void RunWatching(Nanos span, const std::function<void()>& watch) { RunTransportWatching(span, watch); }
 
   // What a transport that ended by itself has let go of.
   static void ExpectEndedCleanly() {
@@ -486,14 +475,22 @@ TEST_F(RecordTransportTest, PreloadQuestionGoesOnWithAKeyAndCancelsWithTheRightB
 TEST_F(RecordTransportTest, TriggerModeArmsTheRecordingInsteadOfStartingTheCard) {
   SmpteTriggerFlag = 1;
   nCommandLockFlag = 1;  // as the record window holds it
+  SmpteStartOffset = PackSmpte({0, 0, 10, 0});
+  SmptePendingStart = SmpteStartOffset;  // where the locate puts the start of a take at 0
   StartRecord();
   EXPECT_EQ(TransportState, TS_RECORD);
-  EXPECT_EQ(SmpteTriggerRequest, 1);
-  EXPECT_EQ(PcmActiveFlag, 0) << "the card waits for the trigger time";
+  EXPECT_EQ(SmpteTriggerWait, kTriggerWaitRecord);
+  EXPECT_NE(hWndSmpteWait, 0);
+  EXPECT_EQ(SmptePendingStart, SmpteStartOffset) << "the card is armed and waits for the trigger time";
   EXPECT_EQ(nCommandLockFlag, 1) << "the record window keeps the session until the start";
+  RunFor(kSecond);
+  EXPECT_EQ(RecordPos, 0u) << "nothing is recorded before the trigger time";
+  SendMessage(hWndSmpteWait, WM_COMMAND, kSmpteWaitCancelButton, 0);
+  RunFor(kSecond);
   SmpteTriggerFlag = 0;
-  StopTransport();
+  SmpteStartOffset = 0;
   EXPECT_EQ(TransportState, TS_STOPPED);
+  EXPECT_EQ(SmpteTriggerWait, 0);
   EXPECT_EQ(PtrWorkBuff2, nullptr);
 }
 
