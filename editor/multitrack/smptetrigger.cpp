@@ -15,6 +15,8 @@
 #include "sync/smptewait.h"
 #include "win.h"
 
+int16_t SmpteTriggerWait = 0;
+
 namespace {
 
 void Notice(const char* text, const char* caption) {

@@ -10,6 +10,8 @@ constexpr char kRecordTriggerNoOffsetText[] = "Record Trigger Mode Needs A Start
 constexpr char kCuePassedText[] = "SMPTE Cue Point Has Already Passed!";
 constexpr char kEndOfSeqText[] = "End Of Seq";
 
+// While non-zero the idle pump polls the wait instead of any tick and a stop does nothing.
+extern int16_t SmpteTriggerWait;
 // SmpteTriggerWait's values.
 constexpr int16_t kTriggerWaitEndOfSeq = -1, kTriggerWaitPlay = 1, kTriggerWaitRecord = 2;
 

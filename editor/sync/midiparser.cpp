@@ -96,11 +96,20 @@ void NoteOff() {
       // Started once: a second note-off of the note does not start it again.
       MidiTriggerArmed = 0;
       CardStartTransport(PlayModeFlag, RecordModeFlag);
-      if (SmpteGenerateFlag) StartGenerator();
+      // The preload loaded the generator's start time: only its start is sent.
+      if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
       ISRSETBUFFERHEAD(FifoHead);
       break;
     default: break;
   }
+}
+
+// A frame of another rate changes the rate in force before anything converts its time.
+void FollowReceivedFormat() {
+  if (SmpteFormat == SmpteFormatOld) return;
+  SmpteFormatOld = SmpteFormat;
+  SetSmpteRateFields();
+  SetSmpteTitles();
 }
 
 void ShowReceivedTime() {
@@ -109,11 +118,6 @@ void ShowReceivedTime() {
            SmpteRcvTime.Seconds % 100u, SmpteRcvTime.Frames % 100u);
   ShowReceivedSmpte(text);
   ShowSmpteWaitTime(text);
-  if (SmpteFormat != SmpteFormatOld) {
-    SmpteFormatOld = SmpteFormat;
-    SetSmpteRateFields();
-    SetSmpteTitles();
-  }
 }
 
 }  // namespace
@@ -190,6 +194,7 @@ void HandleMidiNoteData() {
 }
 
 void HandleSmpteFrame() {
+  FollowReceivedFormat();
   if (!SmpteGenerateFlag) {
     if (SmpteTriggerFlag) {
       SmpteRunningFlag = 1;

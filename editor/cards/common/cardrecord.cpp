@@ -292,10 +292,9 @@ uint16_t CardRecordSetSampleRate(CARDBUILD build, uint16_t rate) {
     if (caps.rates[i] != rate) continue;
     CardRateCode = caps.rateCodes[i];
     SampleRate = rate;
-    if (SmpteTriggerFlag) {
-      TrackingRateValid = 0;
-      SetTrackingRate();
-    }
+    // The tracking rate follows every rate, in each mode that reads time code.
+    TrackingRateValid = 0;
+    SetTrackingRate();
     return 0;
   }
   std::snprintf(szStringBuff, sizeof szStringBuff, kRateRefusedFormat, static_cast<unsigned>(rate));

@@ -24,23 +24,19 @@ void DoProcessEffect(LPARAM) {}
 void DoProcessEffectPass2(LPARAM) {}
 void DoProcessEffectScan(LPARAM) {}
 void DestroyTransportPopups() {}
+uint16_t ChaseAdvanceSecs = 6;
 
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-int16_t SmpteTriggerWait = 0;
-uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
-uint32_t SmptePendingStart = 0;
-void StopGenerator() {}
 
-uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
+uint16_t SmpteSyncFlag = 0;
 void EditSmpteStartOffset() {}
 void EditEntrySmptePosition() {}
 
 uint16_t MidiTriggerArmed = 0;
-uint32_t SetGeneratorStart(uint32_t) { return 0; }
 
 uint16_t MultiTrkRegionEdit = 0;
 uint32_t MultiTrkRegionOffset = 0;
@@ -57,15 +53,9 @@ HWND hWndMidiAssign = 0;
 void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}
 
-uint32_t LocateChase(uint32_t) { return 0; }
 void CenterMultiTrackOnCursor() {}
-void ToggleSmpteTrigger() {}
-void ToggleSmpteGenerate() {}
 
 uint16_t MidiAssignActiveFlag = 0;
-void StartGenerator() {}
-void SetSmpteTitles() {}
 void StartSmpteSyncPlay() {}
-void ToggleSmpteChase() {}
 void MidiTriggerNoteOn() {}
 void SelectMidiAssignLine(uint8_t) {}

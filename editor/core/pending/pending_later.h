@@ -15,6 +15,7 @@
 #include "multitrack/mixengine.h"
 #include "multitrack/multitrackplay.h"
 #include "multitrack/smptetrigger.h"
+#include "sync/smptemodes.h"
 #include "multitrack/trackcue.h"
 #include "win.h"
 
@@ -43,21 +44,20 @@ void DoProcessEffect(LPARAM lParam);
 void DoProcessEffectPass2(LPARAM lParam);
 void DoProcessEffectScan(LPARAM lParam);
 void DestroyTransportPopups();
+// Seconds a chase locates ahead of the received time (2 to 30), set in the transport popups.
+extern uint16_t ChaseAdvanceSecs;
 
 // SMPTE modes, the trigger wait and the MIDI input poll; multitrack play's idle step.
-extern int16_t SmpteTriggerWait;
-extern uint16_t SmpteTriggerFlag, SmpteChaseFlag, SmpteGenerateFlag, SmpteRunningFlag;
-extern uint32_t SmptePendingStart;
-void StopGenerator();
+
 
 // SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
-extern uint16_t SmpteDisplayFlag, SmpteSyncFlag;
+extern uint16_t SmpteSyncFlag;
 void EditSmpteStartOffset();
 void EditEntrySmptePosition();
 
 // Sequence play's neighbours: the MIDI-triggered start and the SMPTE generator.
 extern uint16_t MidiTriggerArmed;
-uint32_t SetGeneratorStart(uint32_t position);
+
 
 // The waveform views' neighbours: the multitrack region being edited.
 extern uint16_t MultiTrkRegionEdit;
@@ -78,17 +78,12 @@ void ShowMidiAssignRegion();
 void SetFadersFromCursor();
 
 // The SMPTE trigger arming, modes and chase locate.
-uint32_t LocateChase(uint32_t position);
 void CenterMultiTrackOnCursor();
-void ToggleSmpteTrigger();
-void ToggleSmpteGenerate();
+
 
 // What the MIDI input hands to the SMPTE modes, the sync play, the note trigger and its assign
 // window.
 extern uint16_t MidiAssignActiveFlag;
-void StartGenerator();
-void SetSmpteTitles();
 void StartSmpteSyncPlay();
-void ToggleSmpteChase();
 void MidiTriggerNoteOn();
 void SelectMidiAssignLine(uint8_t note);

@@ -59,7 +59,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIDITRIGGER
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MULTITRACK
+    {StartMultiTrackPlay, nullptr, StopMultiTrackPlay, ISR_PLAY, SlotWords::Play},  // TS_MULTITRACK
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_ARCHIVE
     {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RESTORE
     {StartMultiTrackSyncRecord, RecordTick, StopMultiTrackSyncRecord, ISR_PLAYRECORD, SlotWords::Play},  // TS_MULTITRACKREC

@@ -2,6 +2,8 @@
 // until the tape's code reaches the start time, a cue already passed, Cancel, a play with no
 // start time and one from the end of the tracks.
 #include "cards/backend.h"
+#include "cards/cardcaps.h"
+#include "core/program/preferences.h"
 #include "core/pending/pending_later.h"
 #include "core/popups/messagepopup.h"
 #include "core/transport/recordtransport.h"
@@ -25,7 +27,7 @@ using vyr::devices::SmpteLabel;
 using vyr::devices::TapeMachine;
 using vyr::machine::kSecond;
 
-constexpr uint32_t kTrackBytes = 44100u * 4u * 20u;
+constexpr uint32_t kTrackBytes = 44100u * 4u * 60u;
 
 SMPTETIME Packed(uint16_t h, uint16_t m, uint16_t s, uint16_t f) { return PackSmpte({h, m, s, f}); }
 
@@ -42,25 +44,36 @@ class SmpteTriggerTest : public vyr::miditest::MidiCardFixture {
   void TearDown() override {
     StopTransport();
     SmpteTriggerFlag = SmpteDisplayFlag = 0;
+    SmpteStartOffset = 0;
     tape_.reset();
     MidiCardFixture::TearDown();
   }
 
-  // A start in Trigger mode, its start time already located.
+  // A start in Trigger mode from `cursor`, the start offset making the tracks' start `cue`.
   static void StartArmed(SMPTETIME cue, uint32_t cursor = 0) {
     MultiTrkCursor = cursor;
-    SmptePendingStart = cue;
+    SmpteStartOffset = cue;
     SmpteTriggerRequest = 1;
     StartMultiTrackPlay();
   }
 
-  // The main loop for `span`; the received time at which the held output was let go, or 0.
+  // The main loop for `span`, a transport running or not; the received time at which the
+  // held output was let go, or 0.
   static SMPTETIME RunUntilReleased(vyr::machine::Nanos span) {
-    SMPTETIME released = 0;
-    RunTransportWatching(span, [&] {
-      if (released == 0 && SmptePendingStart == 0) released = SmpteRcvPacked;
-    });
-    return released;
+    const vyr::machine::Nanos end = vyr::machine::Now() + span;
+    MSG msg{};
+    while (vyr::machine::Now() < end) {
+      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        continue;
+      }
+      const bool held = SmptePendingStart != 0;
+      ServiceTransport();
+      if (held && SmptePendingStart == 0 && PcmActiveFlag) return SmpteRcvPacked;
+      if (!PcmActiveFlag && !SmpteChaseFlag) break;
+    }
+    return 0;
   }
 
   void Roll(const SmpteLabel& from, uint32_t frames = 25 * 60) {
@@ -176,6 +189,47 @@ TEST_F(SmpteTriggerTest, TheWaitWindowOpensWhileAMessageIsShown) {
   EXPECT_NE(hWndSmpteWait, 0);
   EXPECT_EQ(SmpteTriggerWait, kTriggerWaitPlay);
   DestroyMessageWindow();
+}
+
+// Chase: the first frame of a tape that starts locates the tracks to its time plus the advance
+// and the play starts when the tape gets there; the tape's stop stops it, and a tape that
+// starts again elsewhere is located anew.
+TEST_F(SmpteTriggerTest, ChaseLocatesToTheTapeAndStartsWhenItGetsThere) {
+  SmpteTriggerFlag = 0;
+  SmpteChaseFlag = 1;
+  Prefs.AutoSmpteStopFlag = 1;
+  SmpteStartOffset = Packed(0, 0, 10, 0);
+  SetTrackingRate();
+  const uint32_t second = uint32_t{TrackingRate} * BytesPerFrame;
+  SendMccCommand(MCC_SMPTE_ON);
+  SendMccCommand(MCC_TIMECODE_ON);
+  struct Start {
+    SmpteLabel tape;
+    SMPTETIME cue;  // the received time plus the advance
+    uint32_t cursor;
+  };
+  // The tape's 25 frames per second are in force from its first frame on.
+  for (const Start& s : {Start{{0, 0, 12, 0}, Packed(0, 0, 18, 2), 8 * second + second / 25 * 2},
+                         Start{{0, 0, 40, 10}, Packed(0, 0, 46, 12), 36 * second + second / 25 * 12}}) {
+    SCOPED_TRACE(s.cursor);
+    Roll(s.tape);
+    RunUntilReleased(kSecond / 2);
+    ASSERT_EQ(TransportState, TS_MULTITRACK);
+    EXPECT_EQ(SmpteTriggerWait, kTriggerWaitPlay);
+    EXPECT_EQ(SmptePendingStart, s.cue);
+    EXPECT_EQ(MultiTrkPlayStart, s.cursor);
+    EXPECT_EQ(RunUntilReleased(10 * kSecond), s.cue);
+    // The play runs from where the tape is: one second on, a second of the tracks was heard.
+    RunTransportFor(kSecond);
+    EXPECT_NEAR(static_cast<double>(MultiTrkPos), static_cast<double>(s.cursor + second), second / 10.0);
+    tape_->Stop();
+    RunTransportFor(kSecond);
+    EXPECT_EQ(TransportState, TS_STOPPED) << "the tape's stop stops the play";
+    EXPECT_TRUE(card_->ReaderOn()) << "reading again for the next start";
+  }
+  SmpteChaseFlag = 0;
+  Prefs.AutoSmpteStopFlag = 0;
+  SmpteStartOffset = 0;
 }
 
 }  // namespace
