@@ -126,4 +126,11 @@ inline std::vector<uint8_t> UpdatedPeaks(std::vector<uint8_t> peaks, const std::
   return peaks;
 }
 
+// The peak file a rebuild makes from `sound`: one entry per whole group of 256 frames.
+inline std::vector<uint8_t> RebuiltPeaks(const std::vector<uint8_t>& sound) {
+  std::vector<uint8_t> peaks(PeakFileBytes(static_cast<uint32_t>(sound.size())));
+  for (size_t g = 0; g * 4 < peaks.size(); ++g) ComputePeakEntries(&sound[g * kPeakGroupBytes], 1, &peaks[g * 4]);
+  return peaks;
+}
+
 }  // namespace vyr::processtest
