@@ -4,6 +4,7 @@
 #include "kernel/bytes.h"
 #include "kernel/dosfs.h"
 #include "editor/sox_oracle.h"
+#include "harness/faults.h"
 #include "process_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,50 @@ TEST_F(ClipboardTest, APasteThatLengthensAFileKeepsItsHeaderTrue) {
     EXPECT_TRUE(ReadDosFile(Path(c.name).c_str()) == before);
     CloseSoundFiles();
   }
+}
+
+// A read or a write failing anywhere in a paste that lengthens the file, forward from another
+// file or backward over its own source: the paste completes, changes nothing, or stops part way
+// and says so; whenever it left an undo, Undo gives back the original bytes, length and peaks.
+TEST_F(ClipboardTest, APasteStoppedByAFailureIsUndoneExactly) {
+  const std::vector<uint8_t> source = vyr::soundtest::PatternFrames(40000, 7000);
+  const std::vector<uint8_t> dest = vyr::soundtest::PatternFrames(50000);
+  int stopped = 0, undone = 0;
+  for (const char* fault : {"file.readfail", "file.writefail"})
+    for (const bool sameFile : {false, true})
+      for (int k = 1; k <= 14; ++k) {
+        SCOPED_TRACE(::testing::Message() << fault << (sameFile ? " same file" : " another file") << " at " << k);
+        if (!sameFile) {
+          OpenSound(source, "SOURCE.SND");
+          Copy(0, 4 * 40000);
+        }
+        OpenSound(dest);
+        const std::vector<uint8_t> fileBefore = ReadDosFile(Path("TAKE.SND").c_str()), peaksBefore = PeakData();
+        if (sameFile) Copy(4 * 1000, 4 * 41000);
+        vyr::harness::ArmFault(fault, std::to_string(k));
+        for (int i = 0; i < 3; ++i) vyr::harness::PushAnswer("OK");
+        PasteAt(4 * 30000);
+        vyr::harness::ClearFaults();
+        std::string unused;
+        while (vyr::harness::TakeAnswer(unused)) {
+        }
+        const auto boxes = Boxes();
+        const auto said = [&](const char* text) {
+          return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; });
+        };
+        if (said("Only Partly Processed")) ++stopped;
+        if (!said("Not Enough Space To Save Undo Information!") && UndoEnabled()) {
+          ++undone;
+          vyr::harness::ClearEventLines();
+          Undo();
+          EXPECT_TRUE(ReadDosFile(Path("TAKE.SND").c_str()) == fileBefore);
+          EXPECT_TRUE(PeakData() == peaksBefore);
+          EXPECT_EQ(SoundFileLength, dest.size());
+        }
+        CloseSoundFiles();
+      }
+  EXPECT_GT(stopped, 0) << "no failure reached the paste's blocks";
+  EXPECT_GT(undone, stopped) << "the stopped pastes were undone";
 }
 
 TEST_F(ClipboardTest, AClipboardWhoseFileIsGoneWritesNothing) {

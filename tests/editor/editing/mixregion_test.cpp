@@ -1,7 +1,6 @@
 #include "editing/mixregion.h"
 
 #include "core/transport/transport.h"
-#include "editing/seqlist.h"
 #include "kernel/bytes.h"
 #include "process_fixture.h"
 
@@ -18,41 +17,11 @@
 namespace {
 
 using vyr::processtest::ProcessFixture;
+using vyr::processtest::MixedCopy;
 using vyr::processtest::RebuiltPeaks;
 
 class MixRegionTest : public ProcessFixture {
  protected:
-  void TearDown() override {
-    if (hWndMixReg) DestroyMixRegionWindow();
-    ProcessFixture::TearDown();
-  }
-
-  // Region / Create New Region over [begin, end) of the current file, named `name`.
-  static void MakeRegion(uint32_t begin, uint32_t end, const char* name) {
-    Mark(begin, end);
-    PostMessage(hWndMain, WM_COMMAND, 1210, 0);
-    vyr::harness::Script s;
-    s.Type(name).Key("enter");
-    ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
-  }
-
-  static void SelectRegion(const char* name) {
-    const LRESULT line = SendMessage(RegionsList(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(name));
-    ASSERT_GE(line, 0) << name;
-    SendMessage(RegionsList(), LB_SETCURSEL, static_cast<WPARAM>(line), 0);
-  }
-
-  // Opens Mix Region for `name` (menu command 1270) with the edit cursor at `cursor`.
-  static void OpenMixWindow(const char* name, uint32_t cursor) {
-    SelectRegion(name);
-    EditCursorPos = cursor;
-    PostMessage(hWndMain, WM_COMMAND, kMixRegionCommand, 0);
-    vyr::harness::Script s;
-    ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
-    ASSERT_NE(hWndMixReg, HWND{0});
-  }
-
   // Sets the levels and the phase and presses "Mix To Snd File"; `confirm` answers the question.
   static void PressMix(uint16_t regionLevel, uint16_t destLevel, bool reverse,
                        const std::string& confirm = "button \"OK\" in \"WARNING!\"") {
@@ -81,24 +50,6 @@ std::vector<uint8_t> Stride(uint32_t frames) {
   std::vector<uint8_t> data(frames * 4);
   for (uint32_t i = 0; i < frames * 2; ++i) PutLe16(&data[i * 2], static_cast<uint16_t>(i * 40503u + 7));
   return data;
-}
-
-// What the mix of `region` into `dest` at byte `at` gives, word by word: the region negated in
-// 16 bits when reversed, each side scaled unless at unity, the sum held to the 16-bit range.
-std::vector<uint8_t> MixedCopy(std::vector<uint8_t> dest, const std::vector<uint8_t>& region, uint32_t at,
-                               uint16_t regionLevel, uint16_t destLevel, bool reverse) {
-  const GAINRATIO rr = LevelToRatio(static_cast<int16_t>(regionLevel));
-  const GAINRATIO dr = LevelToRatio(static_cast<int16_t>(destLevel));
-  uint16_t clip = 0;
-  for (uint32_t i = 0; i + 2 <= region.size() && at + i + 2 <= dest.size(); i += 2) {
-    int16_t r = GetLeS16(&region[i]);
-    if (reverse) r = static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(r)));
-    if (rr != kUnityRatio) r = ScaleSample(r, rr, clip);
-    int16_t d = GetLeS16(&dest[at + i]);
-    if (dr != kUnityRatio) d = ScaleSample(d, dr, clip);
-    PutLeS16(&dest[at + i], static_cast<int16_t>(std::clamp(int32_t{d} + r, -32768, 32767)));
-  }
-  return dest;
 }
 
 // At unity the mix is sox's mix of the two files, saturating alike; then Undo gives the
@@ -261,6 +212,46 @@ TEST_F(MixRegionTest, CancelAtTheQuestionKeepsTheWindow) {
   PressMix(70, 70, false, "button \"Cancel\" in \"WARNING!\"");
   EXPECT_TRUE(SoundData() == data);
   EXPECT_NE(hWndMixReg, HWND{0});
+}
+
+// The window's size and the places of its controls in its client area.
+TEST_F(MixRegionTest, TheWindowHoldsItsControlsInTheirPlaces) {
+  const std::vector<uint8_t> data = vyr::soundtest::PatternFrames(5000);
+  OpenSound(data);
+  MakeRegion(0, 4000, "BIT");
+  OpenMixWindow("BIT", 0);
+  RECT outer{}, client{};
+  GetWindowRect(hWndMixReg, &outer);
+  GetClientRect(hWndMixReg, &client);
+  EXPECT_EQ(outer.right - outer.left, 460);
+  EXPECT_EQ(outer.bottom - outer.top, GetSystemMetrics(SM_CYCAPTION) + 154);
+  const int column = client.right - 150, step = ButtonHeight + 14;
+  struct Place {
+    HWND control;
+    int x, y, width, height;
+  };
+  const Place places[] = {
+      {hWndMixPreview, column, 10, 76, ButtonHeight},
+      {hWndMixStop, column + 78, 10, 62, ButtonHeight},
+      {hWndMixPhase, column, 10 + step, 140, ButtonHeight},
+      {hWndMixProcess, column, 10 + 2 * step, 140, ButtonHeight},
+      {hWndMixCancel, column, client.bottom - 14 - ButtonHeight, 140, ButtonHeight},
+      {hWndMixRegionBar, 8, 46, 294, 22},
+      {hWndMixDestBar, 8, 83, 294, 22},
+  };
+  for (const Place& p : places) {
+    RECT r{};
+    GetWindowRect(p.control, &r);
+    POINT at{r.left, r.top};
+    ScreenToClient(hWndMixReg, &at);
+    EXPECT_EQ(at.x, p.x) << GetDlgCtrlID(p.control);
+    EXPECT_EQ(at.y, p.y) << GetDlgCtrlID(p.control);
+    EXPECT_EQ(r.right - r.left, p.width) << GetDlgCtrlID(p.control);
+    EXPECT_EQ(r.bottom - r.top, p.height) << GetDlgCtrlID(p.control);
+  }
+  EXPECT_FALSE(IsWindowEnabled(hWndEditList)) << "the Regions list cannot change while the window is open";
+  DestroyMixRegionWindow();
+  EXPECT_TRUE(IsWindowEnabled(hWndEditList));
 }
 
 TEST_F(MixRegionTest, ThePhaseButtonNamesThePhase) {
