@@ -1,6 +1,8 @@
 #include "editing/mixregion.h"
 
 #include "core/transport/transport.h"
+#include "editing/regions.h"
+#include "editing/tables.h"
 #include "kernel/bytes.h"
 #include "process_fixture.h"
 
@@ -185,22 +187,46 @@ TEST_F(MixRegionTest, ARegionOfTheSameFileOverlappingTheDestinationMixesTheOrigi
   }
 }
 
-TEST_F(MixRegionTest, ABreakRegionIsRefusedAndNothingIsWritten) {
+// A Break region and a region whose file is lost are refused by the mix, which then closes the
+// window without asking or writing, and by the preview, which does not start.
+TEST_F(MixRegionTest, ABreakOrLostFileRegionIsRefused) {
+  struct Case {
+    const char* region;
+    bool preview;
+  };
+  const Case cases[] = {{"** PAUSE **", false}, {"** PAUSE **", true}, {"GONE", false}, {"GONE", true}};
+  const std::vector<uint8_t> source = vyr::soundtest::PatternFrames(4000);
+  OpenSound(source, "SOURCE.SND");
+  MakeRegion(0, 4000, "GONE");
+  {
+    // The region's file can no longer be found.
+    auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+    SetFileRecHandle(FileRecord(files, CurFileIndex), LOST_FILE);
+    GlobalUnlock(hFileTable);
+  }
   const std::vector<uint8_t> data = vyr::soundtest::PatternFrames(5000);
   OpenSound(data);
   PostMessage(hWndMain, WM_COMMAND, 1230, 0);
   vyr::harness::Script s;
   s.Type("PAUSE").Key("enter");
   ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
-  OpenMixWindow("** PAUSE **", 0);
-  vyr::harness::ClearEventLines();
-  vyr::harness::PushAnswer("OK");
-  PressMix(70, 70, false, "");
-  EXPECT_TRUE(SoundData() == data);
-  EXPECT_EQ(hWndMixReg, HWND{0});
-  const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 1u) << Events();
-  EXPECT_EQ(boxes[0], "messagebox \"WARNING!\" \"Cannot Use Break Or Lost-File Region!\" -> OK");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.region << (c.preview ? " preview" : " mix"));
+    OpenMixWindow(c.region, 0);
+    vyr::harness::ClearEventLines();
+    vyr::harness::PushAnswer("OK");
+    // No question follows: the script answers none.
+    PostMessage(hWndMixReg, WM_COMMAND, c.preview ? kMixPreviewButton : kMixProcessButton, 0);
+    vyr::harness::Script press;
+    ASSERT_TRUE(press.RunUntilIdle()) << press.Error();
+    EXPECT_TRUE(SoundData() == data);
+    EXPECT_EQ(TransportState, TS_STOPPED);
+    EXPECT_EQ(hWndMixReg == 0, !c.preview) << "the mix closes the window, the preview keeps it";
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << Events();
+    EXPECT_EQ(boxes[0], "messagebox \"WARNING!\" \"Cannot Use Break Or Lost-File Region!\" -> OK");
+    if (hWndMixReg) DestroyMixRegionWindow();
+  }
 }
 
 // Cancel at the question leaves the window open and the file as it was.
