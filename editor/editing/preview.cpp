@@ -31,7 +31,8 @@ void ShowHeard(uint16_t, uint32_t pos) {
 
 // The active process on the part of the slot inside the marked area.
 void FilterPreviewBuffer(uint8_t* slot, uint16_t bytes) {
-  if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
+  if (RackProcessPlayFlag && lpfnDLLRack1DataFilter) lpfnDLLRack1DataFilter(slot, bytes);
+  else if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
   else if (nFadePreviewFlag) FadeDataFilter(slot, bytes);
 }
 

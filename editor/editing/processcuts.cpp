@@ -49,19 +49,6 @@ uint32_t DataLengthOnDisk() {
 
 LONG PeakLengthOnDisk() { return _llseek(HandlePeakFile, 0, 2); }
 
-// A file that keeps a header gets its sizes refreshed; one without stays without.
-void RefreshHeader() {
-  if (SoundHeaderSize == 0) return;
-  char ext[sizeof szAppendExt];
-  lstrcpy(ext, szAppendExt);
-  const uint16_t recordHeader = RecordHeaderSize;
-  lstrcpy(szAppendExt, SoundHeaderSize == kSndFileHeaderBytes ? ".snd" : ".wav");
-  RecordHeaderSize = SoundHeaderSize;
-  WriteSoundFileHeader(HandleSoundFile);
-  RecordHeaderSize = recordHeader;
-  lstrcpy(szAppendExt, ext);
-}
-
 void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
 
 // Moves the data after the cut down and shortens both files. False, after saying how far the
@@ -153,7 +140,7 @@ void ProcessCut() {
     Warn(kOpenForWritingText);
   } else if (MoveAndTruncate(chunk)) {
     const uint32_t after = DataLengthOnDisk();
-    if (after != before) RefreshHeader();
+    if (after != before) RefreshSoundHeader();
     SoundFileLength = after;
     PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));
   }

@@ -90,3 +90,15 @@ void RepaintSoundViews() {
       UpdateWindow(view);
     }
 }
+
+void RefreshSoundHeader() {
+  if (SoundHeaderSize == 0) return;
+  char ext[sizeof szAppendExt];
+  lstrcpy(ext, szAppendExt);
+  const uint16_t recordHeader = RecordHeaderSize;
+  lstrcpy(szAppendExt, SoundHeaderSize == kSndFileHeaderBytes ? ".snd" : ".wav");
+  RecordHeaderSize = SoundHeaderSize;
+  WriteSoundFileHeader(HandleSoundFile);
+  RecordHeaderSize = recordHeader;
+  lstrcpy(szAppendExt, ext);
+}

@@ -33,3 +33,7 @@ bool ReopenSoundFilesForWriting();
 void ReopenSoundFilesReadOnly();
 // The Full View and the SoundFile View invalidated and updated.
 void RepaintSoundViews();
+// After the data length of the current sound file (open for writing) changed: a file that keeps
+// a header gets its sizes refreshed, one without stays without. The file dialogs' choice of
+// header is left as it was.
+void RefreshSoundHeader();
