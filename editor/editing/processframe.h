@@ -15,7 +15,20 @@ struct PROCESSDEF {
   void (*block)(uint8_t* data, uint16_t bytes);  // works on one block in place
   void (*closeWindow)();     // the process's window, closed after the frame, or nullptr
   void (*report)();          // the process's messages after the frame (clipping), or nullptr
+  // A process whose blocks are made rather than read from the area (a paste, a mix that reads
+  // its own two sources): the frame calls `fill` instead of reading, with the sound file at the
+  // block. It returns the bytes made (fewer ends the loop after that block, 0 ends it at once)
+  // or kProcessFillFailed. Such an area may run past the file's end and lengthen it.
+  uint16_t (*fill)(uint8_t* data, uint16_t want) = nullptr;
+  // Blocks from the last to the first: for a source in the same file that lies before the
+  // destination and overlaps it, so every source byte is read before it is overwritten.
+  bool backward = false;
 };
+
+constexpr uint16_t kProcessFillFailed = 0xFFFF;
+
+// The sample-data offset of the block being worked on or filled.
+extern uint32_t ProcessBlockPos;
 
 enum PROCESSEND : uint16_t {
   PROCESS_REFUSED,    // the transport runs, or no area: nothing asked, nothing done

@@ -167,12 +167,7 @@ bool LoadSelectedRegion(PASTESOURCE& src, char* path) {
   }
   const uint32_t length = CurRegionEnd > CurRegionBegin ? (CurRegionEnd - CurRegionBegin) & ~uint32_t{kFrameBytes - 1} : 0;
   src = {HandleSourceFile, SourceHeaderSize + CurRegionBegin, length};
-  path[0] = 0;
-  if (CurFileIndex < FileRecMax) {
-    auto* files = static_cast<const uint8_t*>(GlobalLock(hFileTable));
-    if (files) lstrcpyn(path, reinterpret_cast<const char*>(FileRecord(files, CurFileIndex)), FileHandleOffset);
-    GlobalUnlock(hFileTable);
-  }
+  GetFilePath(CurFileIndex, path);
   return true;
 }
 
@@ -213,27 +208,6 @@ void DropStaging(HFILE staging, const char* stagingPath) {
   OpenFile(stagingPath, &of, OF_DELETE);
 }
 
-// A paste's peak entries are counted from the cursor, so a file it lengthened may still lack
-// the entries of its last groups: they are computed from the file's own groups.
-bool CompletePeakTail(uint8_t* group) {
-  const LONG have = _llseek(HandlePeakFile, 0, 2);
-  const uint32_t want = PeakFileBytes(SoundFileLength);
-  for (uint32_t e = have > 0 ? static_cast<uint32_t>(have) & ~uint32_t{3} : 0; e < want; e += kPeakEntryBytes) {
-    const uint32_t from = e / kPeakEntryBytes * kPeakGroupBytes;
-    uint8_t entry[kPeakEntryBytes];
-    if (!SeekTo(HandleSoundFile, SoundHeaderSize + from) || ReadWhole(HandleSoundFile, group, kPeakGroupBytes) != kPeakGroupBytes)
-      return false;
-    ComputePeakEntries(group, 1, entry);
-    if (!SeekTo(HandlePeakFile, e) || !WriteWhole(HandlePeakFile, entry, kPeakEntryBytes)) return false;
-  }
-  return true;
-}
-
-uint32_t DataLengthOnDisk() {
-  const LONG size = _llseek(HandleSoundFile, 0, 2);
-  return size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{kFrameBytes - 1} : 0;
-}
-
 // The frame around the paste, after its question was answered with OK or "OK / No Undo".
 void RunPaste(const PASTEJOB& job, PASTESOURCE src, const char* regionPath) {
   const uint32_t at = EditCursorPos & ~uint32_t{kFrameBytes - 1};
@@ -268,13 +242,7 @@ void RunPaste(const PASTEJOB& job, PASTESOURCE src, const char* regionPath) {
       // The entries of every chunk written are kept, whatever ended the loop.
       if (!WriteWhole(HandlePeakFile, PtrPeakData, PeakBytesPending)) failed = touched = true;
       PeakBytesPending = 0;
-      const uint32_t after = DataLengthOnDisk();
-      if (after != lengthBefore) {
-        RefreshSoundHeader();
-        SoundFileLength = after;
-        if (!CompletePeakTail(read)) failed = touched = true;
-        PeakFileLength = static_cast<uint32_t>(std::max<LONG>(_llseek(HandlePeakFile, 0, 2), 0));
-      }
+      if (SoundDataLengthOnDisk() != lengthBefore) TakeNewSoundLength();
     }
   }
   if (saved) NoteUndoLengthAfter(SoundFileLength);

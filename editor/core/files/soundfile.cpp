@@ -6,6 +6,7 @@
 #include "core/files/peakfile.h"
 #include "core/pending/pending.h"
 #include "core/program/startup.h"
+#include "editing/clipboard.h"
 #include "kernel/bytes.h"
 
 char szSoundFileName[128] = "";
@@ -219,4 +220,6 @@ void OpenSoundFile() {
   ResetFullView();
   ResetSoundFileView();
   for (UINT id : kMenuItemsWithAFile) EnableMenuItem(hMenuMain, id, MF_BYCOMMAND | MF_ENABLED);
+  // The clipboard outlives the file it was copied from: it can be pasted into this one.
+  if (szClipFilePath[0]) EnableMenuItem(hMenuMain, kPasteClipboardCommand, MF_BYCOMMAND | MF_ENABLED);
 }

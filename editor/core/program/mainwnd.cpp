@@ -10,10 +10,12 @@
 #include "core/program/startup.h"
 #include "core/views/windowlayout.h"
 #include "editing/channeledits.h"
+#include "editing/clipboard.h"
 #include "editing/effectsrack.h"
 #include "editing/regionpaste.h"
 #include "editing/varipitch.h"
 #include "editing/fade.h"
+#include "editing/mixregion.h"
 #include "editing/processcuts.h"
 #include "editing/storedview.h"
 #include "editing/undo.h"
@@ -173,12 +175,12 @@ constexpr MENUCOMMAND kCommands[] = {
     {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, nullptr}, {1042, nullptr}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
     {1050, SavePreferences}, {1052, CloseSoundFile}, {1054, CloseEditList}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
-    {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, nullptr}, {1150, nullptr}, {1160, CmdClearMarkedLeft},
+    {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, CopyMarked}, {1150, PasteClipboard}, {1160, CmdClearMarkedLeft},
     {1170, CmdClearMarkedRight}, {1180, CmdClearMarkedBoth}, {1182, CmdPasteMarkedLeftToRight},
     {1184, CmdPasteMarkedRightToLeft},
     {1210, CreateNewRegion}, {1220, UpdateRegion}, {1222, nullptr}, {1230, CreateBreakRegion}, {1240, DeleteRegion},
     {1250, ClearAllRegions},
-    {1260, PasteRegion}, {1270, nullptr}, {1272, CmdVariPitch}, {1274, PasteConvertRegion}, {1276, PasteReverseRegion},
+    {1260, PasteRegion}, {1270, CmdMixRegion}, {1272, CmdVariPitch}, {1274, PasteConvertRegion}, {1276, PasteReverseRegion},
     {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
     {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
     {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, ShowUtilityRack},
