@@ -26,7 +26,8 @@ void SeekPreview(uint32_t pos) { _llseek(HandleSoundFile, static_cast<LONG>(Soun
 
 // The active process on the part of the slot inside the marked area.
 void FilterPreviewBuffer(uint8_t* slot, uint16_t bytes) {
-  if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
+  if (RackProcessPlayFlag && lpfnDLLRack1DataFilter) lpfnDLLRack1DataFilter(slot, bytes);
+  else if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
   else if (nFadePreviewFlag) FadeDataFilter(slot, bytes);
 }
 

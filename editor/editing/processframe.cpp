@@ -148,11 +148,16 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   if (PcmActiveFlag || TransportState != TS_STOPPED || !HandleSoundFile || length == 0) return PROCESS_REFUSED;
   // Only a process that makes its blocks can go backward (or past the file's end).
   if (def.backward && !def.fill) return PROCESS_REFUSED;
-  lstrcpyn(szMessageText, def.question, sizeof szMessageText);
-  ConfirmWithUndo();
-  if (ConfirmResult == CONFIRM_CANCEL) {
-    DestroyConfirmWindow();
-    return PROCESS_CANCELLED;
+  if (def.question) {
+    lstrcpyn(szMessageText, def.question, sizeof szMessageText);
+    ConfirmWithUndo();
+    if (ConfirmResult == CONFIRM_CANCEL) {
+      DestroyConfirmWindow();
+      return PROCESS_CANCELLED;
+    }
+  } else {
+    // A writing pass whose question and undo save came before it (an effect's scan).
+    ConfirmResult = CONFIRM_NOUNDO;
   }
   auto* block = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
   PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
@@ -209,3 +214,18 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   RepaintSoundViews();
   return result;
 }
+
+void PrepareProcessPeaks(uint8_t* block) { PreparePeakUpdate(block); }
+
+bool SaveProcessUndo(const char* undoText, uint32_t start, uint32_t length, uint32_t peakPos, bool& saved) {
+  PROCESSDEF def{};
+  def.undoText = undoText;
+  saved = SaveArea(def, start, length, peakPos);
+  if (saved) return true;
+  if (MessageBox(0, kNoUndoRoomText, "WARNING!", MB_SYSTEMMODAL | MB_ICONQUESTION | MB_OKCANCEL) != IDOK) return false;
+  // Going on without undo: the old undo file no longer matches what is about to change.
+  DropUndoInfo();
+  return true;
+}
+
+void ReportProcessFailure(bool touched, bool undo) { ReportStop(LoopEnd::Failed, touched, undo); }

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct PROCESSDEF {
-  const char* question;      // into szMessageText for ConfirmWithUndo
+  const char* question;      // into szMessageText for ConfirmWithUndo; nullptr: neither asked nor saved
   const char* undoText;      // the question Undo will ask
   const char* progressText;  // begins with a line break
   void (*setUp)();           // the process's own set-up (ratios, clip flags), or nullptr
@@ -46,3 +46,12 @@ uint16_t CheckMarkedArea();
 uint16_t RunMarkedAreaProcess(const PROCESSDEF& def);
 // The frame over `length` bytes of sample data from `start`.
 uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length);
+
+// The frame's pieces that the pastes share, which run the same steps around the area they
+// overwrite: the peak-update state for blocks at `block`; the undo save of `length` bytes from
+// `start` (peaks at `peakPos`) with the frame's question when there is no room, true when the
+// process may go on (`saved` tells whether undo was saved); the message after a failed read or
+// write (`touched`: something was written).
+void PrepareProcessPeaks(uint8_t* block);
+bool SaveProcessUndo(const char* undoText, uint32_t start, uint32_t length, uint32_t peakPos, bool& saved);
+void ReportProcessFailure(bool touched, bool undo);

@@ -17,12 +17,6 @@ std::array<uint16_t, 128> MidiNoteRegion{};
 std::array<uint16_t, 128> MidiNoteOffAction{};
 uint16_t MidiReceiveChannel = 0;
 
-void FillVyrDataRecord(LPARAM) {}
-void LockMenusForRack(LPARAM) {}
-void DoReCueProcessPlay() {}
-void DoProcessEffect(LPARAM) {}
-void DoProcessEffectPass2(LPARAM) {}
-void DoProcessEffectScan(LPARAM) {}
 void DestroyTransportPopups() {}
 
 LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }

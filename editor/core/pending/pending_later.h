@@ -34,13 +34,7 @@ extern std::array<uint16_t, 128> MidiNoteRegion;
 extern std::array<uint16_t, 128> MidiNoteOffAction;
 extern uint16_t MidiReceiveChannel;
 
-// The effects rack's side of the protocol and the transport settings popups.
-void FillVyrDataRecord(LPARAM lParam);
-void LockMenusForRack(LPARAM lParam);
-void DoReCueProcessPlay();
-void DoProcessEffect(LPARAM lParam);
-void DoProcessEffectPass2(LPARAM lParam);
-void DoProcessEffectScan(LPARAM lParam);
+// The transport settings popups.
 void DestroyTransportPopups();
 
 // SMPTE modes, the trigger wait and the MIDI input poll; multitrack play's idle step.

@@ -11,6 +11,9 @@
 #include "core/views/windowlayout.h"
 #include "editing/channeledits.h"
 #include "editing/clipboard.h"
+#include "editing/effectsrack.h"
+#include "editing/regionpaste.h"
+#include "editing/varipitch.h"
 #include "editing/fade.h"
 #include "editing/mixregion.h"
 #include "editing/processcuts.h"
@@ -155,6 +158,8 @@ void CmdUndo() {
   if (!PcmActiveFlag) RestoreUndoInfo();
 }
 
+void CmdVariPitch() { CreateVariPitchWindow(); }
+
 void CmdGamePortTrigger() { ToggleFlag(GamePortTriggerFlag, 1740); }
 void CmdAutoSmpteStop() { ToggleFlag(Prefs.AutoSmpteStopFlag, 1744); }
 void CmdSaveOnExitPrompting() { ToggleFlag(Prefs.SaveOnExitPromptFlag, 1746); }
@@ -175,10 +180,10 @@ constexpr MENUCOMMAND kCommands[] = {
     {1184, CmdPasteMarkedRightToLeft},
     {1210, CreateNewRegion}, {1220, UpdateRegion}, {1222, nullptr}, {1230, CreateBreakRegion}, {1240, DeleteRegion},
     {1250, ClearAllRegions},
-    {1260, nullptr}, {1270, CmdMixRegion}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
+    {1260, PasteRegion}, {1270, CmdMixRegion}, {1272, CmdVariPitch}, {1274, PasteConvertRegion}, {1276, PasteReverseRegion},
     {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
     {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
-    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, nullptr},
+    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, ShowUtilityRack},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
     {1562, CmdRemoteWindow}, {1566, nullptr},
@@ -224,8 +229,7 @@ bool HandleRackMessage(WPARAM wParam, LPARAM lParam) {
     return true;
   }
   if (is(RackStartProcessPlay)) {
-    RackProcessPlayFlag = 1;
-    StartProcessPreview();
+    StartRackProcessPlay();
     return true;
   }
   if (is(RackProcessEffect)) {
