@@ -23,7 +23,6 @@ void DoReCueProcessPlay() {}
 void DoProcessEffect(LPARAM) {}
 void DoProcessEffectPass2(LPARAM) {}
 void DoProcessEffectScan(LPARAM) {}
-void DestroyTransportPopups() {}
 
 LRESULT WNDMIXREGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -53,7 +52,6 @@ void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
 
 
-uint16_t nGetEdlRegionFlag = 0;
 HWND hWndMidiAssign = 0;
 void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}
