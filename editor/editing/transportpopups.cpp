@@ -171,8 +171,11 @@ void CmdMultiTrkPreLoadWindow() { OpenOrRaise(MultiTrkPopup); }
 void CmdChaseAdvanceWindow() { OpenOrRaise(ChasePopup); }
 
 void OpenPreviewPopups() {
+  // The process window that started the preview keeps the keyboard and its buttons.
+  const HWND active = GetActiveWindow();
   OpenOrRaise(PreRollPopup);
   OpenOrRaise(PreviewPopup);
+  if (active && IsWindow(active)) SetActiveWindow(active);
 }
 
 void DestroyTransportPopups() {
