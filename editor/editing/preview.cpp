@@ -12,6 +12,7 @@
 #include "editing/fade.h"
 #include "editing/level.h"
 #include "editing/processframe.h"
+#include "editing/transportpopups.h"
 #include "editing/volume.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ uint16_t ReadPreviewBuffer(uint8_t* slot) {
 uint16_t StartProcessPreview() {
   if (TransportState != TS_STOPPED || CheckMarkedArea() != 0) return 0;
   if (AcquireTransportCard(TS_PROCESSPREVIEW)) return 0;
+  OpenPreviewPopups();
   EnterTransportState(TS_PROCESSPREVIEW, PreviewCallback);
   PlayEndPos = MarkEnd;
   PreviewPostRollFlag = 0;

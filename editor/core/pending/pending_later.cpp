@@ -17,8 +17,6 @@ std::array<uint16_t, 128> MidiNoteRegion{};
 std::array<uint16_t, 128> MidiNoteOffAction{};
 uint16_t MidiReceiveChannel = 0;
 
-void DestroyTransportPopups() {}
-
 LRESULT WNDMULTITRKPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDMIXERPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -46,7 +44,6 @@ void UpdateMultiTrackCursor() {}
 void RefreshMultiTrackView() {}
 
 
-uint16_t nGetEdlRegionFlag = 0;
 HWND hWndMidiAssign = 0;
 void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}

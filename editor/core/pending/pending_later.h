@@ -8,9 +8,11 @@
 #include "editing/editlistview.h"
 #include "editing/preview.h"
 #include "editing/edlmaint.h"
+#include "editing/getedlregion.h"
 #include "editing/regions.h"
 #include "editing/sequence.h"
 #include "editing/session.h"
+#include "editing/transportpopups.h"
 #include "editing/undo.h"
 #include "multitrack/mixengine.h"
 #include "multitrack/multitrackplay.h"
@@ -33,9 +35,6 @@ void ResetMultiTrackView();
 extern std::array<uint16_t, 128> MidiNoteRegion;
 extern std::array<uint16_t, 128> MidiNoteOffAction;
 extern uint16_t MidiReceiveChannel;
-
-// The transport settings popups.
-void DestroyTransportPopups();
 
 // SMPTE modes, the trigger wait and the MIDI input poll; multitrack play's idle step.
 extern int16_t SmpteTriggerWait;
@@ -64,9 +63,8 @@ extern int16_t TrackAreaX, TrackAreaRight;
 void UpdateMultiTrackCursor();
 void RefreshMultiTrackView();
 
-// The EditList View's neighbours: Get EDL Region borrowing an edit list, the MIDI note
-// assignment window's region field, the Mixer View's faders.
-extern uint16_t nGetEdlRegionFlag;
+// The EditList View's neighbours: the MIDI note assignment window's region field, the Mixer
+// View's faders.
 extern HWND hWndMidiAssign;
 void ShowMidiAssignRegion();
 void SetFadersFromCursor();

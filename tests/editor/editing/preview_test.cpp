@@ -3,6 +3,7 @@
 #include "cards/cardcaps.h"
 #include "core/transport/transport.h"
 #include "editing/fade.h"
+#include "editing/transportpopups.h"
 #include "editing/volume.h"
 #include "editor/wave_session.h"
 #include "host/audio.h"
@@ -44,6 +45,7 @@ class PreviewTest : public ProcessFixture {
   }
   void TearDown() override {
     StopTransport();
+    DestroyTransportPopups();
     nVolumePreviewFlag = nFadePreviewFlag = 0;
     ProcessFixture::TearDown();
   }
@@ -109,6 +111,29 @@ TEST_F(PreviewTest, PlaysThePreRollTheProcessedAreaAndThePostRoll) {
     EXPECT_TRUE(SoundData() == data) << "the preview only reads";
     CloseSoundFiles();
   }
+}
+
+// The pre-roll count set in its window is the one the preview plays; the preview opens that
+// window and the Preview PreLoad window.
+TEST_F(PreviewTest, ThePreRollSetInItsWindowIsThePreRollHeard) {
+  const uint32_t slot = uint32_t{PlayBlockWords} * 2;
+  const std::vector<uint8_t> data = PatternFrames(12 * slot / 4);
+  OpenSound(data);
+  Mark(5 * slot, 6 * slot);
+  PostMessage(hWndMain, WM_COMMAND, 1540, 0);
+  vyr::harness::Script open;
+  ASSERT_TRUE(open.RunUntilIdle()) << open.Error();
+  ASSERT_NE(hWndPreRoll, 0);
+  SendMessage(hWndPreRoll, WM_HSCROLL, SB_LINERIGHT, MAKELPARAM(0, hWndPreRollScroll));
+  ASSERT_EQ(PreRollBlocks, 3);
+  PreviewAt(64, 64);
+  EXPECT_NE(hWndPreviewPreLoad, 0);
+  EXPECT_TRUE(GetMenuState(hMenuMain, 1542, MF_BYCOMMAND) & MF_CHECKED);
+  const std::vector<uint8_t> heard = ScaledCopy(data, 5 * slot, 6 * slot, 64, 64);
+  ExpectPlayed(std::vector<uint8_t>(heard.begin() + 2 * slot, heard.begin() + 9 * slot));
+  DestroyTransportPopups();
+  EXPECT_EQ(hWndPreRoll, 0);
+  EXPECT_EQ(hWndPreviewPreLoad, 0);
 }
 
 TEST_F(PreviewTest, AnAreaRunningToTheEndOfTheFileIsFilteredToItsLastByte) {
