@@ -19,7 +19,9 @@
 #include "editing/seqlist.h"
 #include "sync/smptetime.h"
 #include "mmsystem.h"
+#include "multitrack/entrydrag.h"
 #include "multitrack/mixentries.h"
+#include "multitrack/mixmark.h"
 #include "multitrack/seqedit.h"
 #include "vyrisr.h"
 #include "sync/midicard.h"
@@ -120,7 +122,10 @@ void CmdMultiTrackWindow() {
   ActivateView(hWndMultiTrk);
 }
 
-void CmdMixerWindow() { ShowView(hWndMixer, 1560); }
+void CmdMixerWindow() {
+  ShowView(hWndMixer, 1560);
+  if (hWndMixer) SetFadersFromCursor();
+}
 
 void MoveWithConfirmation(uint16_t rest) {
   MoveRestOfTrack = rest;
@@ -175,7 +180,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1250, ClearAllRegions},
     {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
     {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
-    {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
+    {1352, CmdMoveTrack}, {1353, DuplicateLastMove}, {1354, ReplaceEntryWithBlank}, {1356, FadeToNextMixChange}, {1358, ClearMarkedMixEntries}, {1360, nullptr},
     {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, nullptr},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
