@@ -15,19 +15,14 @@
 #include "editing/transportpopups.h"
 #include "editing/undo.h"
 #include "multitrack/mixengine.h"
+#include "multitrack/mixerview.h"
 #include "multitrack/multitrackplay.h"
+#include "multitrack/multitrackview.h"
 #include "multitrack/trackcue.h"
 #include "win.h"
 
 #include <array>
 #include <cstdint>
-
-// Remote views, the MultiTrack and Mixer Views, the foot switch.
-extern HWND hWndMultiTrk;
-extern HDC MultiTrkDC;
-void CreateMixerButtons();
-uint16_t CreateMultiTrackWindow();
-void ResetMultiTrackView();
 
 // The session.
 
@@ -52,28 +47,14 @@ void EditEntrySmptePosition();
 extern uint16_t MidiTriggerArmed;
 uint32_t SetGeneratorStart(uint32_t position);
 
-// The waveform views' neighbours: the multitrack region being edited.
-extern uint16_t MultiTrkRegionEdit;
-extern uint32_t MultiTrkRegionOffset;
-
-// The multitrack timeline the remote views drive.
-extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
-extern uint16_t MultiTrkZoom;
-extern int16_t TrackAreaX, TrackAreaRight;
-void UpdateMultiTrackCursor();
-void RefreshMultiTrackView();
-
-// The EditList View's neighbours: the MIDI note assignment window's region field, the Mixer
-// View's faders.
+// The EditList View's neighbours: the MIDI note assignment window's region field.
 extern HWND hWndMidiAssign;
 void ShowMidiAssignRegion();
-void SetFadersFromCursor();
 
 // The SMPTE trigger arming, modes and chase locate.
 void ArmSmpteTriggerPlay();
 void ArmSmpteTriggerRecord();
 uint32_t LocateChase(uint32_t position);
-void CenterMultiTrackOnCursor();
 void ToggleSmpteTrigger();
 void ToggleSmpteGenerate();
 

@@ -24,7 +24,9 @@
 #include "editing/seqlist.h"
 #include "sync/smptetime.h"
 #include "mmsystem.h"
+#include "multitrack/entrydrag.h"
 #include "multitrack/mixentries.h"
+#include "multitrack/mixmark.h"
 #include "multitrack/seqedit.h"
 #include "vyrisr.h"
 #include "sync/midicard.h"
@@ -125,7 +127,10 @@ void CmdMultiTrackWindow() {
   ActivateView(hWndMultiTrk);
 }
 
-void CmdMixerWindow() { ShowView(hWndMixer, 1560); }
+void CmdMixerWindow() {
+  ShowView(hWndMixer, 1560);
+  if (hWndMixer) SetFadersFromCursor();
+}
 
 void MoveWithConfirmation(uint16_t rest) {
   MoveRestOfTrack = rest;
@@ -182,7 +187,7 @@ constexpr MENUCOMMAND kCommands[] = {
     {1250, ClearAllRegions},
     {1260, PasteRegion}, {1270, CmdMixRegion}, {1272, CmdVariPitch}, {1274, PasteConvertRegion}, {1276, PasteReverseRegion},
     {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
-    {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
+    {1352, CmdMoveTrack}, {1353, DuplicateLastMove}, {1354, ReplaceEntryWithBlank}, {1356, FadeToNextMixChange}, {1358, ClearMarkedMixEntries}, {1360, nullptr},
     {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, ShowUtilityRack},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, CmdPreRollWindow}, {1542, CmdPreviewPreLoadWindow}, {1544, CmdMultiTrkPreLoadWindow}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
