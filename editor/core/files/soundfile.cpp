@@ -74,9 +74,8 @@ void SetTitles() {
   if (hWndFull) SetFullViewTitle();
 }
 
-// Opens the peak file, or builds it; false when there is none afterwards.
+// Opens the peak file named in szPeakFileName, or builds it; false when there is none afterwards.
 bool OpenPeakFile() {
-  MakePeakFileName(szSoundFileName, szPeakFileName);
   OFSTRUCT of;
   HFILE peak = 0;
   if (RefreshPeaksFlag) {
@@ -206,6 +205,12 @@ void OpenSoundFile() {
   const LONG size = SoundFileSize(file, szSoundFileName);
   SoundFileLength = size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
   if (SoundFileLength == 0) {
+    FailOpen();
+    return;
+  }
+  // Refused before anything is shown or built: the file stays as it is, and moved to a shorter
+  // path it can be used.
+  if (!NamePeakFile(szSoundFileName, szPeakFileName)) {
     FailOpen();
     return;
   }
