@@ -1,6 +1,5 @@
 #include "editing/processcuts.h"
 
-#include "core/files/filedialogs.h"
 #include "core/files/peakfile.h"
 #include "core/files/soundfile.h"
 #include "core/popups/messagepopup.h"
@@ -131,7 +130,7 @@ void ProcessCut() {
   if (!chunk || !ReopenSoundFilesForWriting()) {
     Warn(kOpenForWritingText);
   } else if (MoveAndTruncate(chunk)) {
-    const uint32_t after = DataLengthOnDisk();
+    const uint32_t after = SoundDataLengthOnDisk();
     if (after != before) RefreshSoundHeader();
     SoundFileLength = after;
     PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));

@@ -27,12 +27,16 @@ int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, ui
 void TruncateFileAt(HFILE file, uint32_t offset);
 
 // The open sound file's data length on disk (its size less the header, in whole frames), and
-// the peak file's size.
-uint32_t DataLengthOnDisk();
+// the peak file's length.
+uint32_t SoundDataLengthOnDisk();
 LONG PeakLengthOnDisk();
-// A sound file whose length changed: a header it keeps gets its sizes refreshed, in the form
-// its size says (.snd for 8 bytes, .wav otherwise); a file without one stays without.
+// After the data length changed: a file that keeps a header gets its sizes refreshed; one
+// without stays without. The file dialogs' choice of extension and header is kept.
 void RefreshSoundHeader();
+// After the data length changed, with both files open for writing: the header refreshed, the
+// peak file brought to the length the new data has (entries added from the samples, or cut
+// off), and the new lengths stored.
+void TakeNewSoundLength();
 
 // Closes the current sound file and its peak file and reopens both by path for reading and
 // writing. False (and both back read-only) when either cannot be opened so.

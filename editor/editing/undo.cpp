@@ -123,24 +123,22 @@ void ShowSavedArea() {
   ActivateView(hWndSoundFile);
 }
 
-// Writes the saved bytes back; false when not all of them could be.
+// Writes the saved bytes back, and cuts a file the process lengthened back to its old length;
+// false when not all of it could be done.
 bool WriteBack(HFILE undo, uint8_t* chunk) {
   if (_llseek(undo, kUndoHeaderBytes, 0) == HFILE_ERROR) return false;
   PositionAtArea();
   if (CopyFileBytes(undo, HandleSoundFile, UndoSaved.sampleBytes, chunk, true) != UndoSaved.sampleBytes) return false;
-  return CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) == UndoSaved.peakBytes;
-}
-
-// What the process added past the old end goes again, and the header says so.
-void CutBackToLengthBefore() {
-  if (UndoSaved.lengthBefore >= UndoSaved.lengthAfter) return;
-  TruncateFileAt(HandleSoundFile, SoundHeaderSize + UndoSaved.lengthBefore);
-  TruncateFileAt(HandlePeakFile, UndoSaved.peakLengthBefore);
-  RefreshSoundHeader();
-  SoundFileLength = UndoSaved.lengthBefore;
-  PeakFileLength = UndoSaved.peakLengthBefore;
-  MarkBegin = std::min(MarkBegin, SoundFileLength);
-  MarkEnd = std::min(MarkEnd, SoundFileLength);
+  if (CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) != UndoSaved.peakBytes) return false;
+  if (UndoSaved.lengthAfter > UndoSaved.lengthBefore) {
+    TruncateFileAt(HandleSoundFile, SoundHeaderSize + UndoSaved.lengthBefore);
+    TruncateFileAt(HandlePeakFile, UndoSaved.peakLengthBefore);
+    RefreshSoundHeader();
+    SoundFileLength = UndoSaved.lengthBefore;
+    PeakFileLength = UndoSaved.peakLengthBefore;
+    MarkEnd = std::min(MarkEnd, SoundFileLength);
+  }
+  return true;
 }
 
 }  // namespace
@@ -267,7 +265,6 @@ uint16_t RestoreUndoInfo() {
     } else if (!WriteBack(undo, chunk)) {
       Warn(kRestorePartlyText);
     } else {
-      CutBackToLengthBefore();
       // Used once: a restore does not restore the restore.
       UndoSaved.valid = false;
       EnableUndoCommand(false);
@@ -275,8 +272,7 @@ uint16_t RestoreUndoInfo() {
   }
   _lclose(undo);
   if (!cancelled) ReopenSoundFilesReadOnly();
-  if (!cancelled && SoundFileLength == UndoSaved.lengthBefore && UndoSaved.lengthBefore != UndoSaved.lengthAfter)
-    AdjustViewsToLength();
+  if (!cancelled && SoundFileLength != UndoSaved.lengthAfter) AdjustViewsToLength();
   GlobalUnlock(hWorkBuff);
   DestroyBarDisplay();
   RepaintSoundViews();

@@ -21,14 +21,14 @@ extern uint16_t UndoHorzZoom, UndoVertZoom, UndoHorzZoomSaved;
 // its header (whose layout is fixed): the sample and peak bytes actually saved, the sound
 // file's data length before the process and after it. A restore writes back exactly these
 // counts, and only into a file whose length is still the one the process left; a file the
-// process made longer is cut back to its old length.
+// process lengthened is cut back to its length before, and its peak file with it.
 struct UNDOSAVED {
   bool valid;
   uint32_t sampleBytes;
   uint32_t peakBytes;
   uint32_t lengthBefore;
   uint32_t lengthAfter;
-  uint32_t peakLengthBefore;  // the peak file's size before the process
+  uint32_t peakLengthBefore;
 };
 extern UNDOSAVED UndoSaved;
 
