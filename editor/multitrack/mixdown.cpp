@@ -35,16 +35,17 @@ void CueMixdown() {
   TrackIndex = TrackCount - 1;
 }
 
-bool MixOneBlock(uint8_t* data, uint16_t bytes) {
+// One play block of the mix; the area is whole blocks, so every block is mixed whole.
+uint16_t MixOneBlock(uint8_t* data, uint16_t bytes) {
   PtrMixBuff = data;
   MixLength = bytes;
   MixMultiTrackBlock();
   SequencePos += bytes;
-  return FinishedTrackCount >= TrackCount;
+  return bytes;
 }
 
 constexpr PROCESSDEF kPasteSequence{kPasteSequenceQuestion, kPasteSequenceUndoText, kPasteProgressText, CueMixdown,
-                                    nullptr, nullptr, nullptr, MixOneBlock, 0};
+                                    nullptr, nullptr, nullptr, MixOneBlock};
 
 }  // namespace
 

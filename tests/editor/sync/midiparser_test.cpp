@@ -95,6 +95,22 @@ TEST_F(MidiParser, NotesNeedReceiveMidiTriggerAndSwitchingItOnResetsTheParser) {
   EXPECT_TRUE(seen.empty()) << "no status survives the switch";
 }
 
+// In Generate mode the preload of a Start note's playback already loaded the generator's start
+// time: its note-off starts the held output and sends only the generator's start.
+TEST_F(MidiParser, AStartNoteOffInGenerateModeSendsOnlyTheGeneratorStart) {
+  ToggleMidiTrigger();
+  SmpteGenerateFlag = 1;
+  MidiNoteOffAction[0x3C] = 2;
+  MidiTriggerArmed = 1;
+  const size_t before = card_->Commands().size();
+  FromCard({0x80, 0x3C, 0x40, 0x80, 0x3C, 0x40});
+  const std::vector<uint8_t> sent(card_->Commands().begin() + static_cast<long>(before), card_->Commands().end());
+  EXPECT_EQ(sent, std::vector<uint8_t>{MCC_GENSTART}) << "one start, and no start time loaded over the preload's";
+  EXPECT_EQ(MidiTriggerArmed, 0);
+  SmpteGenerateFlag = 0;
+  MidiNoteOffAction[0x3C] = 0;
+}
+
 TEST_F(MidiParser, FullFramesAtEveryRate) {
   const StreamCase cases[] = {
       {"30 non-drop, the advance carries", {0xFF, 0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x61, 0x02, 0x03, 0x1C, 0xF7},
