@@ -1,6 +1,7 @@
 #include "editing/regionpaste.h"
 
 #include "core/files/peakfile.h"
+#include "core/program/mainwnd.h"
 #include "core/views/viewgeometry.h"
 #include "editing/confirm.h"
 #include "editing/session.h"
@@ -357,6 +358,35 @@ TEST_F(RegionPasteTest, VariPitchTexts) {
     EXPECT_STREQ(szVariLengthText, c.time);
   }
   SampleRate = rate;
+}
+
+// The spin bar's arrows step the pitch by one index within -12..+12 semitones; the texts
+// follow; while the transport runs they do nothing.
+TEST_F(RegionPasteTest, TheSpinBarStepsThePitchWithinItsRange) {
+  const std::string src = WriteSnd("SRC.SND", Wobble(4000, 12));
+  MakeRegion(src, 0, 8000);
+  VariPitchIndex = 40;
+  ASSERT_EQ(CreateVariPitchWindow(), 0);
+  auto press = [](WPARAM code, int times) {
+    for (int i = 0; i < times; ++i)
+      SendMessage(hWndVariPitch, WM_VSCROLL, code, MAKELONG(0, static_cast<WORD>(hWndVariScroll)));
+  };
+  press(SB_LINEUP, 5);
+  EXPECT_EQ(VariPitchIndex, 42);
+  EXPECT_STREQ(szVariPitchText, " +12.0 ");
+  press(SB_LINEDOWN, 21);
+  EXPECT_EQ(VariPitchIndex, 21);
+  EXPECT_STREQ(szVariPitchText, "  0.0 ");
+  press(SB_LINEDOWN, 30);
+  EXPECT_EQ(VariPitchIndex, 0);
+  EXPECT_STREQ(szVariPitchText, " -12.0 ");
+  PcmActiveFlag = 1;
+  press(SB_LINEUP, 1);
+  PcmActiveFlag = 0;
+  EXPECT_EQ(VariPitchIndex, 0);
+  DestroyVariPitchWindow();
+  EXPECT_EQ(hWndVariPitch, HWND{0});
+  EXPECT_EQ(nCommandLockFlag, 0);
 }
 
 }  // namespace
