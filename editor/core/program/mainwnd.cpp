@@ -366,6 +366,10 @@ void FreeRackLibrary() {
   if (hRackLibrary) FreeLibrary(hRackLibrary);
   hRackLibrary = 0;
   UtilityLibFlag = 0;
+  // Nothing may call into a library that is gone.
+  lpfnDLLCreateRack1Window = nullptr;
+  lpfnDLLRack1DataFilter = nullptr;
+  lpfnDLLRack1ClearFlags = nullptr;
 }
 
 uint16_t ActivateView(HWND hwnd) {
