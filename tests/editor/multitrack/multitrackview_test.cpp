@@ -88,6 +88,41 @@ TEST_F(MultiTrackTest, ClicksSetTheCursorAndItsLine) {
   EXPECT_EQ(MultiTrkCursor, 100000u + 32u);
 }
 
+TEST_F(MultiTrackTest, DuringPlayTheLineFollowsOnlyAtCoarseZooms) {
+  struct Case {
+    uint16_t zoom;
+    bool follows;
+  };
+  for (const Case& c : {Case{128, false}, Case{256, true}}) {
+    Zoom(c.zoom);
+    SetCursorAt(0);
+    PcmActiveFlag = 1;
+    MultiTrkPos = 100u * c.zoom;
+    UpdateMultiTrackCursor();
+    PcmActiveFlag = 0;
+    EXPECT_EQ(MultiTrkCursorX, c.follows ? 230 : 130) << c.zoom;
+  }
+}
+
+TEST_F(MultiTrackTest, LostFilesTakeNoPlaceAndShortTracksKeepTheThumbAtZero) {
+  SetTrack(0, {{kFour, 0}, {kOne, 0}});
+  auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+  const int16_t handle = FileRecHandle(FileRecord(files, 0));
+  SetFileRecHandle(FileRecord(files, 0), LOST_FILE);
+  GlobalUnlock(hFileTable);
+  Zoom(16);
+  EXPECT_EQ(At(140, BarRow(0)), kTrackGrey) << "a lost file's regions are not drawn";
+  files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+  SetFileRecHandle(FileRecord(files, 0), handle);
+  GlobalUnlock(hFileTable);
+  SetTrack(0, {{SEQ_BLANK, 96}});
+  Zoom(4, 40);
+  EXPECT_EQ(GetScrollPos(hWndMultiTrk, SB_HORZ), 0);
+  SetTrack(0, {{SEQ_BLANK, 100000}});
+  Zoom(4, 50000);
+  EXPECT_EQ(GetScrollPos(hWndMultiTrk, SB_HORZ), 50);
+}
+
 TEST_F(MultiTrackTest, MuteButtonsToggleTheirIndicators) {
   ASSERT_TRUE(ClickView(100, Top(1) + 44));
   EXPECT_EQ(TrackMuteFlag[1], 1);
