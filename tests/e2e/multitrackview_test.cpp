@@ -74,15 +74,20 @@ size_t NextSound(const std::vector<uint8_t>& wav, size_t from, size_t frames) {
   return frames;
 }
 
+// TAKE.SND opened and, at the SoundFile View's Out Full, 400 columns from its start made the
+// region Long and added to track 1.
+std::string LongRegionScript() {
+  return "menu \"File\" \"Open SoundFile\"\ntype \"take\"\nkey enter\n"
+         "menu \"Window\" \"SoundFile Window\"\nkey home\nkey b\n" +
+         Keys("right", 400) + "key e\nmenu \"Regions\" \"Create New Region\"\ntype \"Long\"\nkey enter\nbutton \"Add =>>\"\n";
+}
+
 TEST(MixerView, ArrowStepsMadeDuringPlayAreHeardWhereTheyStand) {
   RecordRun run("mixer_levels");
   WriteBytes(run.DriveC("TAKE.SND"), SawSoundFile());
   const std::string clicks = Repeat("clickin \"Mixer View\" 69 198\nwait 120\n", 6);
   const std::string script =
-      "menu \"File\" \"Open SoundFile\"\ntype \"take\"\nkey enter\n"
-      "menu \"Window\" \"SoundFile Window\"\nkey home\nkey b\n" +
-      Keys("right", 400) +
-      "key e\nmenu \"Regions\" \"Create New Region\"\ntype \"Long\"\nkey enter\nbutton \"Add =>>\"\n"
+      LongRegionScript() +
       "menu \"Window\" \"MultiTrack Window\"\nmenu \"Window\" \"Mixer Window\"\n" +
       // Zoomed out so that the whole track fits: the view never scrolls and a click left of
       // the tracks puts the cursor back at 0.
@@ -194,6 +199,32 @@ TEST(MultiTrackView, FourTracksArrangedWithTheMousePlayAsArranged) {
     ASSERT_EQ(Le16(wav, 44 + 2 * i), mix[i]) << "byte " << 2 * i << " of the mix";
   EXPECT_TRUE(std::all_of(wav.begin() + 44 + 1480, wav.end(), [](uint8_t b) { return b == 0; }))
       << "the play went on past the tracks";
+}
+
+// With the MultiTrack View shown, the record window's MT Play / Sync Record plays the tracks
+// from the cursor while the take records the input.
+TEST(MultiTrackView, SyncRecordPlaysTheTracksWhileTheTakeRecords) {
+  RecordRun run("multitrack_sync");
+  WriteBytes(run.DriveC("TAKE.SND"), SawSoundFile());
+  const std::string script = LongRegionScript() + "menu \"Window\" \"MultiTrack Window\"\n" +
+                             "menu \"File\" \"Record SoundFile\"\ntype \"synced\"\nkey enter\n"
+                             "button \"MT Play / Sync Record\"\nwait 2000\nbutton \"Stop\"\nwait 100\n"
+                             "button \"Exit / Save\"\nmenu \"File\" \"Exit\"\n";
+  RunResult r = run.Run(script);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  const auto boxes = EventsStartingWith(r, "messagebox");
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  const auto wav = ReadBytes(run.Capture());
+  const size_t frames = wav.size() > 44 ? (wav.size() - 44) / 4 : 0;
+  ASSERT_GT(frames, kRecordRate) << "the tracks were not played";
+  const size_t first = NextSound(wav, 0, frames);
+  for (uint32_t f = 0; f < kRecordRate; f += 97) ASSERT_EQ(Left(wav, first + f), Saw(f)) << "frame " << f;
+  const std::string take = FindNamed(run.DriveC(""), "synced.snd");
+  ASSERT_FALSE(take.empty()) << "no take on drive C:";
+  const auto recorded = ReadBytes(take);
+  ASSERT_GT(recorded.size(), 8u + 4u * kRecordRate) << "the take did not record along";
+  const auto runs = RunsOf(recorded, 8);
+  ASSERT_EQ(runs.size(), 1u) << "the take is not one pass of the input";
 }
 
 }  // namespace
