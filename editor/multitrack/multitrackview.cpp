@@ -441,6 +441,7 @@ void ResetMultiTrackView() {
   MultiTrkCursorDrawnX = -1;
   MultiTrkPos = MultiTrkCursor = MultiTrkScrollPos = MultiTrkLength = 0;
   TrackMuteFlag.fill(0);
+  PaintMuteIndicators();
   ForgetMarkedMixArea();
 }
 

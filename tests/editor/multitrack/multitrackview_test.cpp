@@ -204,12 +204,15 @@ TEST_F(MultiTrackTest, ResetForgetsTheViewState) {
   Zoom(16, 4000);
   SetCursorAt(8000);
   TrackMuteFlag[3] = 1;
+  PaintMuteIndicators();
+  ASSERT_EQ(At(60, Top(3) + 44), kYellow);
   ResetMultiTrackView();
   EXPECT_EQ(MultiTrkZoom, 4096);
   EXPECT_EQ(MultiTrkScrollPos, 0u);
   EXPECT_EQ(MultiTrkCursor, 0u);
   EXPECT_EQ(MultiTrkCursorX, 130);
   EXPECT_EQ(TrackMuteFlag[3], 0);
+  EXPECT_EQ(At(60, Top(3) + 44), kBlack) << "the indicator follows";
 }
 
 }  // namespace
