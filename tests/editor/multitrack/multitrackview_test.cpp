@@ -1,6 +1,7 @@
 #include "multitrack/multitrackview.h"
 
 #include "core/program/mainwnd.h"
+#include "core/views/viewcursors.h"
 #include "editor/multitrack/multitrack_fixture.h"
 #include "multitrack/mixentries.h"
 
@@ -48,6 +49,13 @@ TEST_F(MultiTrackTest, RulerTicksAndLabelsKeepTheirTimeOnLongTimelines) {
   EXPECT_EQ(At(170, kHeight - 1), kBlack) << "first tick at half a spacing";
   EXPECT_EQ(At(250, kHeight - 1), kBlack);
   EXPECT_NE(At(171, kHeight - 1), kBlack);
+  // In the SMPTE display the ticks stand 90 pixels apart: a change of display redraws them.
+  SmpteDisplayFlag = 1;
+  RedrawTimeRulers();
+  SmpteDisplayFlag = 0;
+  EXPECT_EQ(At(175, kHeight - 1), kBlack);
+  EXPECT_NE(At(170, kHeight - 1), kBlack);
+  RedrawTimeRulers();
   struct Case {
     uint32_t position;
     uint16_t rate;
