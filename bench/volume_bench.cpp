@@ -1,10 +1,11 @@
 // Process Volume in place over a whole sound file in the page cache, with its undo copy, beside
 // `sox -D FILE OUT vol G` on the same file in the same run (sox writes a new file; the process
 // writes the undo copy into a new file and the area back in place). The process should reach at
-// least 5 times sox's rate. Beside both, for scale, `dd` copying the file into a new one with
-// 1 MB blocks: the plain cost of a new file of that size, which sox pays for its output and the
-// process for its undo copy. Each round starts with no dirty pages (sync) and no earlier undo
-// or output file.
+// least 5 times sox's rate. Beside both, the bare file work the process cannot do without, as
+// `dd` with 1 MB blocks does it: the file copied into a new one (the undo copy; sox pays the
+// same for its output) and the file read and written back in place. sox / (the two dd passes)
+// is as far ahead of sox as a process that keeps its undo copy could get on this machine. Each
+// run starts with no dirty pages (sync) and no earlier undo or output file.
 //
 //   bench_volume [megabytes [rounds]]   (default 1024 MB, 3 rounds)
 //   bench_volume --process-only [megabytes]
@@ -147,11 +148,12 @@ int main(int argc, char** argv) {
     ShutdownProc();
     return 0;
   }
-  const std::string copy = "dd if=" + HostPath("BENCH.SND") + " of=" + HostPath("COPY.RAW") + " bs=1M status=none";
-  std::vector<double> soxRatio, soxCpuRatio;
+  const std::string dd = "dd bs=1M status=none if=" + HostPath("BENCH.SND") + " of=";
+  const std::string copy = dd + HostPath("COPY.RAW"), rewrite = dd + HostPath("BENCH.SND") + " conv=notrunc";
+  std::vector<double> soxRatio, soxCpuRatio, bestRatio;
   std::printf("sound file %.0f MB, %d rounds; MB/s by clock and by CPU\n", mb, rounds);
-  std::printf("%5s %17s %17s %17s %12s\n", "round", "sox -D vol", "dd into new file", "Process Volume",
-              "process/sox");
+  std::printf("%5s %15s %15s %15s %15s %12s %12s\n", "round", "sox -D vol", "dd to new file", "dd in place",
+              "Process Volume", "process/sox", "sox/dd+dd");
   for (int round = 1; round <= rounds; ++round) {
     // Each starts alike: no earlier output, no dirty pages of another's writing.
     std::remove(HostPath("SOX.RAW").c_str());
@@ -160,23 +162,29 @@ int main(int argc, char** argv) {
     const TIMES sox = RunCommand(SoxCommand(gain));
     std::remove(HostPath("SOX.RAW").c_str());
     sync();
-    const TIMES dd = RunCommand(copy);
+    const TIMES fresh = RunCommand(copy);
     std::remove(HostPath("COPY.RAW").c_str());
     sync();
+    const TIMES inPlace = RunCommand(rewrite);
+    sync();
     const TIMES ours = RunVolume();
-    if (sox.wall < 0 || dd.wall < 0 || ours.wall < 0) {
-      std::fprintf(stderr, sox.wall < 0 || dd.wall < 0 ? "sox or dd failed (is sox installed?)\n" : "the process failed\n");
+    if (sox.wall < 0 || fresh.wall < 0 || inPlace.wall < 0 || ours.wall < 0) {
+      std::fprintf(stderr, ours.wall < 0 ? "the process failed\n" : "sox or dd failed (is sox installed?)\n");
       return 1;
     }
     // Beside the rates by the clock, the rates by processor time: on a shared machine the clock
     // also counts the time the other programs had.
-    std::printf("%5d %7.0f %7.0f   %7.0f %7.0f   %7.0f %7.0f   %5.1f %5.1f x\n", round, mb / sox.wall, mb / sox.cpu,
-                mb / dd.wall, mb / dd.cpu, mb / ours.wall, mb / ours.cpu, sox.wall / ours.wall, sox.cpu / ours.cpu);
+    const double ddWall = fresh.wall + inPlace.wall, ddCpu = fresh.cpu + inPlace.cpu;
+    std::printf("%5d %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f  %4.1f %4.1f x  %4.1f %4.1f x\n", round,
+                mb / sox.wall, mb / sox.cpu, mb / fresh.wall, mb / fresh.cpu, mb / inPlace.wall, mb / inPlace.cpu,
+                mb / ours.wall, mb / ours.cpu, sox.wall / ours.wall, sox.cpu / ours.cpu, sox.wall / ddWall,
+                sox.cpu / ddCpu);
     soxRatio.push_back(sox.wall / ours.wall);
     soxCpuRatio.push_back(sox.cpu / ours.cpu);
+    bestRatio.push_back(sox.wall / ddWall);
   }
-  std::printf("median process / sox %.1f x by clock, %.1f x by CPU (sox -D vol %s)\n", vyr::bench::Median(soxRatio),
-              vyr::bench::Median(soxCpuRatio), gain);
+  std::printf("median process / sox %.1f x by clock, %.1f x by CPU (sox -D vol %s); sox / (dd + dd) %.1f x\n",
+              vyr::bench::Median(soxRatio), vyr::bench::Median(soxCpuRatio), gain, vyr::bench::Median(bestRatio));
   CloseSoundFiles();
   DropUndoInfo();
   OFSTRUCT of;
