@@ -4,8 +4,9 @@
 // least 5 times sox's rate. Beside both, the bare file work the process cannot do without, as
 // `dd` with 1 MB blocks does it: the file copied into a new one (the undo copy; sox pays the
 // same for its output) and the file read and written back in place. sox / (the two dd passes)
-// is as far ahead of sox as a process that keeps its undo copy could get on this machine. Each
-// run starts with no dirty pages (sync) and no earlier undo or output file.
+// is about as far ahead of sox as a process that keeps its undo copy can get on this machine
+// (the process claims its undo file's length before the copy, which dd does not, so it can do a
+// little better). Each run starts with no dirty pages (sync) and no earlier undo or output file.
 //
 //   bench_volume [megabytes [rounds]]   (default 1024 MB, 3 rounds)
 //   bench_volume --process-only [megabytes]
