@@ -114,20 +114,21 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
     DestroyConfirmWindow();
     return PROCESS_CANCELLED;
   }
-  TRANSFERBLOCK block = TakeTransferBlock(static_cast<uint8_t*>(GlobalLock(hWorkBuff)));
+  auto* block = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
   PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
+  TRANSFERBLOCK transfer = TakeTransferBlock(block);
   const uint32_t lengthBefore = SoundFileLength;
   uint16_t result = PROCESS_UNCHANGED;
   bool undo = false;
   LoopEnd end = LoopEnd::Completed;
   bool touched = false;
-  if (!block.data || !PtrPeakData || !ReopenSoundFilesForWriting()) {
+  if (!block || !PtrPeakData || !ReopenSoundFilesForWriting()) {
     Warn(kOpenForWritingText);
   } else {
     const uint32_t peakPos = (start >> kPeakShift) & ~uint32_t{3};
     _llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + start), 0);
     _llseek(HandlePeakFile, static_cast<LONG>(peakPos), 0);
-    PreparePeakUpdate(block.data);
+    PreparePeakUpdate(block);
     UpdateBarSteps = ChunkCount(length);
     CreateBarDisplay();
     if (def.setUp) def.setUp();
@@ -142,7 +143,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
     }
     if (go) {
       ShowBarDisplayMsg(def.progressText);
-      end = RunBlocks(def, block, start, length, touched);
+      end = RunBlocks(def, transfer, start, length, touched);
       // The entries of every block written are kept, whatever ended the loop.
       if (!WriteWhole(HandlePeakFile, PtrPeakData, PeakBytesPending) && end == LoopEnd::Completed) {
         end = LoopEnd::Failed;
@@ -158,7 +159,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   DestroyBarDisplay();
   DestroyConfirmWindow();
   if (def.closeWindow) def.closeWindow();
-  ReleaseTransferBlock(block);
+  ReleaseTransferBlock(transfer);
   GlobalUnlock(hWorkBuff);
   GlobalUnlock(hPeakBuff);
   if (result == PROCESS_STOPPED) ReportStop(end, touched, undo);

@@ -72,17 +72,21 @@ void StepBarPerChunk(uint32_t bytes) {
   for (uint32_t at = 0; at < bytes; at += kPeakChunkBytes) UpdateBarDisplay();
 }
 
-int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, const TRANSFERBLOCK& block, bool progress) {
-  if (block.bytes == 0) return -1;
-  uint32_t done = 0;
-  while (done < count) {
-    const uint32_t want = std::min(block.bytes, count - done);
+int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool progress) {
+  TRANSFERBLOCK block = TakeTransferBlock(chunk);
+  int64_t done = block.bytes ? 0 : -1;
+  while (done >= 0 && done < count) {
+    const uint32_t want = std::min(block.bytes, count - static_cast<uint32_t>(done));
     const int64_t n = ReadArea(from, block.data, want);
-    if (n < 0 || !WriteArea(to, block.data, static_cast<uint32_t>(n))) return -1;
-    done += static_cast<uint32_t>(n);
+    if (n < 0 || !WriteArea(to, block.data, static_cast<uint32_t>(n))) {
+      done = -1;
+      break;
+    }
+    done += n;
     if (progress) StepBarPerChunk(static_cast<uint32_t>(n));
     if (n < want) break;
   }
+  ReleaseTransferBlock(block);
   return done;
 }
 

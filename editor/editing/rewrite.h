@@ -35,10 +35,11 @@ int64_t ReadArea(HFILE file, uint8_t* buffer, uint32_t bytes);
 // Writes `bytes` as WriteWhole does, a large count in one transfer likewise.
 bool WriteArea(HFILE file, const uint8_t* buffer, uint32_t bytes);
 
-// Copies up to `count` bytes from the position of `from` to that of `to` through `block`, one
-// progress step per 61,440 bytes when `progress` is set. The count copied (short when `from`
-// ended first), or -1 when a read failed or a write came back short.
-int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, const TRANSFERBLOCK& block, bool progress);
+// Copies up to `count` bytes from the position of `from` to that of `to` through a transfer
+// block taken for the copy (through `chunk` when none can be had), one progress step per
+// 61,440 bytes when `progress` is set. The count copied (short when `from` ended first), or -1
+// when a read failed or a write came back short.
+int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool progress);
 // One progress step per 61,440-byte chunk of `bytes`.
 void StepBarPerChunk(uint32_t bytes);
 

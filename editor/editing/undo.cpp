@@ -91,15 +91,15 @@ void PositionAtArea() {
 // Writes header, samples and peaks into `file`; the counts saved, or false on a failure. The
 // file is given its whole length first, so a disk without room for it fails the save before a
 // byte is copied, and the copy then fills space it already holds.
-bool WriteUndoFile(HFILE file, uint8_t* header, const TRANSFERBLOCK& block, uint32_t& samples, uint32_t& peaks) {
+bool WriteUndoFile(HFILE file, uint8_t* chunk, uint32_t& samples, uint32_t& peaks) {
   const uint32_t whole = kUndoHeaderBytes + UndoLength + UndoPeakLength;
   if (!SizeFileTo(file, whole) || _llseek(file, 0, 0) != 0) return false;
-  BuildUndoHeader(header);
-  if (!WriteWhole(file, header, kUndoHeaderBytes)) return false;
+  BuildUndoHeader(chunk);
+  if (!WriteWhole(file, chunk, kUndoHeaderBytes)) return false;
   PositionAtArea();
-  const int64_t s = CopyFileBytes(HandleSoundFile, file, UndoLength, block, true);
+  const int64_t s = CopyFileBytes(HandleSoundFile, file, UndoLength, chunk, true);
   if (s < 0) return false;
-  const int64_t p = CopyFileBytes(HandlePeakFile, file, UndoPeakLength, block, false);
+  const int64_t p = CopyFileBytes(HandlePeakFile, file, UndoPeakLength, chunk, false);
   if (p < 0) return false;
   samples = static_cast<uint32_t>(s);
   peaks = static_cast<uint32_t>(p);
@@ -133,11 +133,8 @@ void ShowSavedArea() {
 bool WriteBack(HFILE undo, uint8_t* chunk) {
   if (_llseek(undo, kUndoHeaderBytes, 0) == HFILE_ERROR) return false;
   PositionAtArea();
-  TRANSFERBLOCK block = TakeTransferBlock(chunk);
-  const bool whole = CopyFileBytes(undo, HandleSoundFile, UndoSaved.sampleBytes, block, true) == UndoSaved.sampleBytes &&
-                     CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, block, true) == UndoSaved.peakBytes;
-  ReleaseTransferBlock(block);
-  return whole;
+  if (CopyFileBytes(undo, HandleSoundFile, UndoSaved.sampleBytes, chunk, true) != UndoSaved.sampleBytes) return false;
+  return CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) == UndoSaved.peakBytes;
 }
 
 }  // namespace
@@ -188,10 +185,8 @@ uint16_t SaveUndoInfo() {
   ClearBarDisplayMsg();
   ShowBarDisplayMsg(kSavingText);
   auto* chunk = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
-  TRANSFERBLOCK block = TakeTransferBlock(chunk);
   uint32_t samples = 0, peaks = 0;
-  const bool written = chunk && WriteUndoFile(file, chunk, block, samples, peaks);
-  ReleaseTransferBlock(block);
+  const bool written = chunk && WriteUndoFile(file, chunk, samples, peaks);
   GlobalUnlock(hPeakBuff);
   _lclose(file);
   PositionAtArea();

@@ -215,7 +215,11 @@ TEST_F(UndoTest, AFaultAtAnyStepLosesNoByte) {
       const bool askedToProceed = !boxes.empty() && boxes[0].find("Proceed Anyway?") != std::string::npos;
       if (after == processed && boxes.empty()) {
         ++clean;
-        EXPECT_TRUE(UndoEnabled()) << where;
+        // A run that said nothing must also have saved a complete undo.
+        ASSERT_TRUE(UndoEnabled()) << where;
+        Undo();
+        EXPECT_TRUE(SoundData() == data) << "undo restores: " << where;
+        EXPECT_TRUE(PeakData() == peaks) << "undo restores the peaks: " << where;
       } else if (askedToProceed) {
         EXPECT_TRUE(after == processed) << where;
         EXPECT_FALSE(UndoEnabled()) << where;
