@@ -299,20 +299,23 @@ bool DecideAndCheckSpace() {
   std::array<uint64_t, 26> needed{};
   ArchiveTotalBytes = 0;
   const EDLBLOCK& files = ArchiveLayout.files;
+  // Every path names its drive, before any question is asked.
   for (uint16_t i = 0; i + 1 < files.count; ++i) {
-    uint8_t* rec = ArchiveRecord(i);
+    const uint8_t* rec = ArchiveRecord(i);
     const int16_t h = FileRecHandle(rec);
     WasArchived[i] = IsLiveRecord(rec) && h != 0 && h != LOST_FILE;
     Decision[i] = kDecisionSkip;
+    const char* path = RecordPath(i);
+    if (!WasArchived[i] || (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')) continue;
+    char text[FileHandleOffset + 64];
+    wsprintf(text, kNoDriveText, path);
+    RestoreBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  for (uint16_t i = 0; i + 1 < files.count; ++i) {
     if (!WasArchived[i]) continue;
     const char* path = RecordPath(i);
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    if (letter < 'A' || letter > 'Z' || path[1] != ':') {
-      char text[FileHandleOffset + 64];
-      wsprintf(text, kNoDriveText, path);
-      RestoreBox(text, MB_OK | MB_ICONEXCLAMATION);
-      return false;
-    }
     Decision[i] = kDecisionRestore;
     if (Exists(path)) {
       char text[FileHandleOffset + 48];

@@ -271,6 +271,14 @@ TEST_F(Archive, ARestoreThatEndsEarlyLeavesEveryFileAsItWas) {
          WriteBytes(Named("ARCH.ARK"), ark);
        },
        nullptr},
+      {"a path that names no drive", Tape(), "answer \"OK\"\n", "", "",
+       [&] {
+         auto ark = ReadBytes(Named("ARCH.ARK"));
+         const std::string path = "\\B.SND";
+         std::copy(path.c_str(), path.c_str() + path.size() + 1, ark.begin() + 4 + 2 * 130);
+         WriteBytes(Named("ARCH.ARK"), ark);
+       },
+       "Names No Drive!"},
       {"Cancel at the cue question", Tape(), yesAll + "answer \"Cancel\"\nanswer \"OK\"\n", "", "", nullptr,
        "Archive Process Interrupted!"},
       {"no spike ever, then Stop", silent, yesAll + "answer \"OK\"\nanswer \"OK\"\n", "", stop, nullptr,
