@@ -170,6 +170,7 @@ class Archive : public ::testing::Test {
                            "answer \"No\"\nmenu \"File\" \"Exit\"\n");
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
     ASSERT_TRUE(SawBox(r, "Archive Process Complete!")) << "the archive did not finish";
+    EXPECT_TRUE(SawBox(r, "Mark Your DAT As [Analog Or Digital/44.1 KHz] - arch.ARK"));
     ASSERT_FALSE(ReadBytes(Named("ARCH.ARK")).empty());
     ASSERT_GT(ReadBytes(Tape()).size(), 44u);
     for (const SESSIONFILE& f : kFiles) fs::remove(C(f.name));
