@@ -309,6 +309,21 @@ TEST_F(Archive, ARestoreThatEndsEarlyLeavesEveryFileAsItWas) {
   }
 }
 
+// Stopped while it plays (in the last file, 2.3 s long, after two 4 s gaps), the archive says it
+// is not complete.
+TEST_F(Archive, AnArchiveStoppedWhileItPlaysIsReportedInterrupted) {
+  run_.SetMachineExtra("[audio]\nout = file:" + Tape() + "\n");
+  RunResult r = run_.Run("mmwave/VYRMM",
+                         "answer \"OK\"\n"
+                         "menu \"File\" \"Open EditListFile\"\ntype \"session\"\nkey enter\n"
+                         "menu \"File\" \"Create Session Archive\"\ntype \"arch\"\n"
+                         "answer \"OK\"\nanswer \"OK\"\nkey enter\nwait 9500\nkey space\nwait 1000\n"
+                         "answer \"No\"\nmenu \"File\" \"Exit\"\n");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(SawBox(r, "Archive Process Interrupted!\\nStop DAT Recording!"));
+  EXPECT_FALSE(SawBox(r, "Archive Process Complete!"));
+}
+
 // A damaged archive is refused before any question about the files.
 TEST_F(Archive, ADamagedArchiveIsRefusedBeforeAnyQuestion) {
   for (const auto& [k, bytes] : Originals()) WriteBytes(C(kFiles[k].name), bytes);
