@@ -92,7 +92,7 @@ bool Exists(const char* path) {
   return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
 }
 
-// The extension of the file-name part of a path (from its last dot, when that follows the last
+// The extension of a path's file name (from its last dot, when that follows the last
 // backslash and colon), or "".
 const char* NameExtension(const char* path) {
   const char* name = path;

@@ -156,7 +156,7 @@ void ListLoadedRegions() {
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
 }
 
-// The archive's part of the image: every live record's file length (its end, header included)
+// What an archive adds to the image: every live record's file length (its end, header included)
 // in bytes 124 to 127, 0 for a file that is not sent, and its header size; returns their sum.
 uint32_t PutArchiveLengths(uint8_t* image) {
   uint32_t total = 0;
