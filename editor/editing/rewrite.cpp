@@ -153,6 +153,8 @@ void TakeNewSoundLength() {
   if (have > static_cast<LONG>(want)) TruncateFileAt(HandlePeakFile, want);
   SoundFileLength = length;
   PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));
+}
+
 bool SizeFileTo(HFILE file, uint32_t length) {
   return _llseek(file, static_cast<LONG>(length), 0) != HFILE_ERROR && _lwrite(file, "", 0) == 0;
 }
