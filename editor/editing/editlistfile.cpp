@@ -156,7 +156,7 @@ void ListLoadedRegions() {
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
 }
 
-// The archive's part of the image: every live record's file length (its end, header included)
+// What an archive adds to the image: every live record's file length (its end, header included)
 // in bytes 124 to 127, 0 for a file that is not sent, and its header size; returns their sum.
 uint32_t PutArchiveLengths(uint8_t* image) {
   uint32_t total = 0;
@@ -254,6 +254,16 @@ bool LoadEditListImage(const uint8_t* image, uint32_t length) {
   return true;
 }
 
+bool ReadImageFile(const char* path, uint8_t* image, uint32_t& length) {
+  const HFILE f = _lopen(path, OF_READ);
+  if (f == HFILE_ERROR) return false;
+  std::memset(image, 0, EdlReadBytes);
+  const UINT got = _lread(f, image, EdlReadBytes);
+  _lclose(f);
+  length = got == static_cast<UINT>(HFILE_ERROR) ? 0 : got;
+  return true;
+}
+
 bool ReplaceFileWith(const char* path, const uint8_t* image, uint32_t length) {
   char temp[sizeof szEditListName + 8];
   lstrcpyn(temp, path, sizeof temp - 4);
@@ -311,25 +321,18 @@ EDLOPEN ChooseAndLoadEditList() {
   if (!RunFileDialog(FileDlgOpenEditList, szEditListName)) return EdlOpenCancelled;
   char path[sizeof szEditListName];
   lstrcpyn(path, ofFileStructure.szPathName, sizeof path);
-  const HFILE f = _lopen(path, OF_READ);
-  if (f == HFILE_ERROR) {
+  auto* image = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
+  uint32_t length = 0;
+  if (!image || !ReadImageFile(path, image, length)) {
+    GlobalUnlock(hWorkBuff);
     HandleEdlFile = -1;
     return EdlOpenFailed;
   }
-  auto* image = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
-  if (!image) {
-    _lclose(f);
-    return EdlOpenFailed;
-  }
-  std::memset(image, 0, EdlReadBytes);
-  const UINT got = _lread(f, image, EdlReadBytes);
-  _lclose(f);
-  const uint32_t length = got == static_cast<UINT>(HFILE_ERROR) ? 0 : got;
   const bool loaded = LoadEditListImage(image, length);
   GlobalUnlock(hWorkBuff);
   if (!loaded) return EdlOpenFailed;
   lstrcpy(szEditListName, path);
-  HandleEdlFile = f;
+  HandleEdlFile = 1;
   TitleEditListView(szEditListName);
   return EdlOpenLoaded;
 }

@@ -38,6 +38,9 @@ uint32_t BuildEditListImage(uint8_t* image);
 // Loads a checked image into the session; false (with the message shown and the session as it
 // was) when the image is refused.
 bool LoadEditListImage(const uint8_t* image, uint32_t length);
+// Reads up to EdlReadBytes of `path` into `image` (zero-filled first, so that blocks a short file
+// lacks read as zero counts): false when the file does not open; `length` is the count read.
+bool ReadImageFile(const char* path, uint8_t* image, uint32_t& length);
 // Writes `length` bytes over `path` through a file beside it, so that a failed write leaves the
 // old file whole; false after the message.
 bool ReplaceFileWith(const char* path, const uint8_t* image, uint32_t length);

@@ -55,25 +55,30 @@ bool SaveArea(const PROCESSDEF& def, uint32_t start, uint32_t length, uint32_t p
   return SaveUndoInfo() == 0;
 }
 
-// The blocks of the area, each read, worked on, written back and its peaks updated. `touched`
-// tells whether any write reached the file.
-LoopEnd RunBlocks(const PROCESSDEF& def, uint8_t* block, uint32_t start, uint32_t length, bool& touched) {
+// The area in transfer blocks, each read, worked on chunk by chunk, written back, and only then
+// its chunks' peaks updated, so the peak file never gets ahead of the sound file. `touched` tells
+// whether any write reached the file.
+LoopEnd RunBlocks(const PROCESSDEF& def, const TRANSFERBLOCK& block, uint32_t start, uint32_t length, bool& touched) {
   uint32_t pos = start;
   const uint32_t end = start + length;
   while (pos < end) {
-    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, end - pos));
-    const int32_t n = ReadWhole(HandleSoundFile, block, want);
+    const uint32_t want = std::min(block.bytes, end - pos);
+    const int64_t n = ReadArea(HandleSoundFile, block.data, want);
     if (n < 0) return LoopEnd::Failed;
     if (n == 0) break;  // a file shorter than its area
-    const auto got = static_cast<uint16_t>(n);
+    const auto got = static_cast<uint32_t>(n);
     if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos), 0) == HFILE_ERROR) return LoopEnd::Failed;
-    def.block(block, got);
+    for (uint32_t at = 0; at < got; at += kPeakChunkBytes)
+      def.block(block.data + at, static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, got - at)));
     touched = true;
-    if (!WriteWhole(HandleSoundFile, block, got)) return LoopEnd::Failed;
+    if (!WriteArea(HandleSoundFile, block.data, got)) return LoopEnd::Failed;
     pos += got;
-    PeaksPerChunk = static_cast<uint16_t>(got / kPeakGroupBytes);
-    if (UpdatePeakData() != 0) return LoopEnd::Failed;
-    UpdateBarDisplay();
+    for (uint32_t at = 0; at < got; at += kPeakChunkBytes) {
+      PtrPeakSource = block.data + at;
+      PeaksPerChunk = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, got - at) / kPeakGroupBytes);
+      if (UpdatePeakData() != 0) return LoopEnd::Failed;
+      UpdateBarDisplay();
+    }
     if (got < want) break;
     if (pos < end && KeyPressWaiting()) return LoopEnd::Aborted;
   }
@@ -169,6 +174,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   }
   auto* block = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
   PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
+  TRANSFERBLOCK transfer = TakeTransferBlock(block);
   const uint32_t lengthBefore = SoundFileLength;
   uint16_t result = PROCESS_UNCHANGED;
   bool undo = false;
@@ -196,7 +202,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
     if (go) {
       ShowBarDisplayMsg(def.progressText);
       end = def.fill ? RunMadeBlocks(def, block, start, length, peakPos, touched)
-                     : RunBlocks(def, block, start, length, touched);
+                     : RunBlocks(def, transfer, start, length, touched);
       // The entries of every block written are kept, whatever ended the loop.
       if (!WriteWhole(HandlePeakFile, PtrPeakData, PeakBytesPending) && end == LoopEnd::Completed) {
         end = LoopEnd::Failed;
@@ -215,6 +221,7 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   DestroyBarDisplay();
   DestroyConfirmWindow();
   if (def.closeWindow) def.closeWindow();
+  ReleaseTransferBlock(transfer);
   GlobalUnlock(hWorkBuff);
   GlobalUnlock(hPeakBuff);
   if (result == PROCESS_STOPPED) ReportStop(end, touched, undo);

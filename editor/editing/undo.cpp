@@ -88,8 +88,12 @@ void PositionAtArea() {
   _llseek(HandlePeakFile, static_cast<LONG>(UndoPeakOffset), 0);
 }
 
-// Writes header, samples and peaks into `file`; the counts saved, or false on a failure.
+// Writes header, samples and peaks into `file`; the counts saved, or false on a failure. The
+// file is given its whole length first, so a disk without room for it fails the save before a
+// byte is copied, and the copy then fills space it already holds.
 bool WriteUndoFile(HFILE file, uint8_t* chunk, uint32_t& samples, uint32_t& peaks) {
+  const uint32_t whole = kUndoHeaderBytes + UndoLength + UndoPeakLength;
+  if (!SizeFileTo(file, whole) || _llseek(file, 0, 0) != 0) return false;
   BuildUndoHeader(chunk);
   if (!WriteWhole(file, chunk, kUndoHeaderBytes)) return false;
   PositionAtArea();
@@ -99,6 +103,8 @@ bool WriteUndoFile(HFILE file, uint8_t* chunk, uint32_t& samples, uint32_t& peak
   if (p < 0) return false;
   samples = static_cast<uint32_t>(s);
   peaks = static_cast<uint32_t>(p);
+  // An area that ran past the end of the sound file saved less than it made room for.
+  if (kUndoHeaderBytes + samples + peaks < whole) TruncateFileAt(file, kUndoHeaderBytes + samples + peaks);
   return true;
 }
 

@@ -97,7 +97,7 @@ void FollowMixEditInEngine(uint16_t t) {
   }
   PtrTrackMixEntry[t] = PtrTrackMixTable[t] + uint32_t{i} * SeqEntrySize;
   NextMixPos[t] = Level(mix, i) == MARK_END ? NoMixPos : Time(mix, i);
-  if (level != TrackLevel[t] || TrackGainBase[t] == 0xFFFF) TrackLevel[t] = level;
+  TrackLevel[t] = level;
   const uint16_t saved = TrackIndex;
   TrackIndex = t;
   BuildTrackGainTable();

@@ -408,14 +408,6 @@ void UpdateSelectedTrackMark() {
     SetWindowText(GetDlgItem(hWndMultiTrk, SelectId(t)), t == ActiveTrack ? "#" : "");
 }
 
-void FillPlaySequenceList() {
-  FillSequenceList();
-  if (hWndEditList) {
-    InvalidateRect(hWndEditList, nullptr, FALSE);
-    UpdateWindow(hWndEditList);
-  }
-}
-
 bool GetEntryRegionInfo(const uint8_t* entry, char* name, uint32_t& length, int16_t& handle) {
   const uint16_t region = SeqEntryRegion(entry);
   if (region >= RegionRecMax) return false;
@@ -441,6 +433,7 @@ void ResetMultiTrackView() {
   MultiTrkCursorDrawnX = -1;
   MultiTrkPos = MultiTrkCursor = MultiTrkScrollPos = MultiTrkLength = 0;
   TrackMuteFlag.fill(0);
+  PaintMuteIndicators();
   ForgetMarkedMixArea();
 }
 

@@ -55,8 +55,8 @@ uint32_t PositionAtX(int16_t x);
 // The client x of a timeline position, from the track area's left edge; may lie past the right.
 int64_t XOfPosition(uint32_t position);
 
+// The "#" on the active track's select button (the list itself: ShowTrackSequence).
 void UpdateSelectedTrackMark();
-void FillPlaySequenceList();
 
 // A region entry's name (room for 24 characters), length and file handle (0 for a Break region,
 // -1 for a lost file). False for anything but a live region.

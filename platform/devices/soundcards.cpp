@@ -7,6 +7,17 @@
 #include "machine/config.h"
 
 namespace vyr::devices {
+namespace {
+
+DIGITALIO DigitalIoOf(machine::MachineConfig::DigitalIo d) {
+  switch (d) {
+    case machine::MachineConfig::DigitalIo::None: return DIGITALIO::None;
+    case machine::MachineConfig::DigitalIo::Faulty: return DIGITALIO::Faulty;
+    default: return DIGITALIO::Present;
+  }
+}
+
+}  // namespace
 
 void InstallConfiguredSoundCard() {
   const machine::MachineConfig& c = machine::Config();
@@ -27,7 +38,7 @@ void InstallConfiguredSoundCard() {
                           c.audio_out, c.audio_in);
   else if (c.card == machine::CardType::CardD || c.card == machine::CardType::CardDPlus)
     InstallCardDCard(CARDDOPTIONS{c.card == machine::CardType::CardDPlus, c.card_port ? c.card_port : uint16_t{0x1C8},
-                                  static_cast<DIGITALIO>(c.card_digital_io), c.card_calibration_stuck},
+                                  DigitalIoOf(c.card_digital_io), c.card_calibration_stuck},
                      c.audio_out, c.audio_in);
 }
 

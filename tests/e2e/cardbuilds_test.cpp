@@ -19,7 +19,6 @@ constexpr size_t kPortOffset = 34;
 constexpr uint32_t kWavHeaderBytes = 44;
 
 constexpr size_t kMemSegmentOffset = 36;
-constexpr size_t kMixerPathOffset = 630;
 
 // A rate of a card and its code in the preferences.
 struct CardRate {
@@ -260,28 +259,31 @@ TEST(CardBuilds, MultiSoundRefusesWithoutItsDriverOrAtAnUnlistedMemoryBase) {
 // The record window's Input Mixer button starts the card maker's mixer from the command line of
 // Directory Path Setup, and a second press closes its window.
 TEST(CardBuilds, TheInputMixerStartsAndClosesFromTheRecordWindow) {
+  const std::string kMixerPath = "menu \"Options\" \"Directory Path Setup\"\nclickin \"Directory Path Setup\" 200 24\n"
+                                 "type \"c:\\\\card\\\\inmixer.exe\"\nbutton \"OK\"\n";
   for (const CardBuild* build : kNewCards) {
     SCOPED_TRACE(build->program);
     CardRun run(std::string("cb_mixer_") + build->card, *build, build->rates.back().code,
-                "port = " + std::to_string(build->port) + "\n", [](std::vector<uint8_t>& prefs) {
-                  const std::string path = "C:\\CARD\\INMIXER.EXE";
-                  std::copy(path.begin(), path.end(), prefs.begin() + kMixerPathOffset);
-                  prefs[kMixerPathOffset + path.size()] = 0;
-                });
-    RunResult r = run.Run(kOpenRecordWindow + "button \"Input Mixer\"\nwait 200\nbutton \"Input Mixer\" in \"Record SoundFile\"\nwait 200\n" +
+                "port = " + std::to_string(build->port) + "\n");
+    RunResult r = run.Run(kMixerPath + kOpenRecordWindow + "button \"Input Mixer\"\nwait 200\nbutton \"Input Mixer\" in \"Record SoundFile\"\nwait 200\n" +
                           "answer \"OK\"\nbutton \"Exit / Delete\"\nwait 100\n" + kExit);
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
     EXPECT_TRUE(HasEvent(r, "create \"INMIXERMAIN\" \"Input Mixer\"")) << "the mixer did not start";
-    EXPECT_TRUE(HasEvent(r, "destroy \"INMIXERMAIN\" \"Input Mixer\"")) << "the mixer was not closed";
+    const auto closed = std::find(r.events.begin(), r.events.end(), "destroy \"INMIXERMAIN\" \"Input Mixer\"");
+    const auto leaving = std::find_if(r.events.begin(), r.events.end(), [](const std::string& e) {
+      return e.find("button \"Exit / Delete\"") != std::string::npos;
+    });
+    EXPECT_TRUE(closed < leaving) << "the second press did not close the mixer";
     for (const std::string& box : MessageBoxes(r)) {
       EXPECT_EQ(box.find("Mixer Failre!"), std::string::npos) << box;
     }
   }
 }
 
-// Jumpers that differ from the settings (IRQ 5, DMA channel 5): the card's interrupt never
-// reaches the library, or its DMA requests are never served, so the play would never end. Stop
-// ends it within the drain's bound, the card stopped outright and the user told.
+// Jumpers that differ from the settings (IRQ 5, DMA channel 5, the MultiSound's memory at
+// 0xD000): the card's interrupt never reaches the library, its DMA requests are never served, or
+// it never sees its jobs, so the play would never end. Stop ends it within the drain's bound,
+// the card stopped outright and the user told.
 TEST(CardBuilds, WrongJumpersStopWithinTheirBound) {
   struct Case {
     const char* name;
@@ -291,7 +293,8 @@ TEST(CardBuilds, WrongJumpersStopWithinTheirBound) {
   const Case cases[] = {{"cb_sb16_irq", &kSb16, "port = 0x220\nirq = 7\ndma = 5\n"},
                         {"cb_sb16_dma", &kSb16, "port = 0x220\nirq = 5\ndma = 6\n"},
                         {"cb_pa_irq", &kProAudio, "port = 0x388\nirq = 7\ndma = 5\n"},
-                        {"cb_pa_dma", &kProAudio, "port = 0x388\nirq = 5\ndma = 7\n"}};
+                        {"cb_pa_dma", &kProAudio, "port = 0x388\nirq = 5\ndma = 7\n"},
+                        {"cb_ms_mem", &kMultiSound, "port = 0x290\nmem = 0xC8000\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CardRun run(c.name, *c.build, 2, c.jumpers);

@@ -75,12 +75,29 @@ class JackMidi : public ::testing::Test {
     }
     setenv("JACK_DEFAULT_SERVER", server_.c_str(), 1);
     tag_ = "vyrtest" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    to_card_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vyrtestclient");
-    to_card_->openVirtualPort(tag_ + "_to_card");
-    from_card_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "vyrtestclient");
-    from_card_->ignoreTypes(false, false, false);
-    from_card_->setCallback(&JackMidi::Heard, this);
-    from_card_->openVirtualPort(tag_ + "_from_card");
+    const std::string why = OpenClientPorts();
+    ASSERT_TRUE(why.empty()) << "the test's own JACK MIDI ports: " << why;
+  }
+  // The ports of the test's own client. A server under heavy load now and then refuses a new
+  // client or port ("JACK error creating virtual port"); they are tried again, at most 30 s.
+  std::string OpenClientPorts() {
+    const auto deadline = steady_clock::now() + milliseconds(30000);
+    for (;;) {
+      try {
+        to_card_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vyrtestclient");
+        to_card_->openVirtualPort(tag_ + "_to_card");
+        from_card_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "vyrtestclient");
+        from_card_->ignoreTypes(false, false, false);
+        from_card_->setCallback(&JackMidi::Heard, this);
+        from_card_->openVirtualPort(tag_ + "_from_card");
+        return "";
+      } catch (const RtMidiError& e) {
+        from_card_.reset();
+        to_card_.reset();
+        if (steady_clock::now() >= deadline) return e.getMessage();
+      }
+      std::this_thread::sleep_for(milliseconds(200));
+    }
   }
   void TearDown() override {
     StopSending();

@@ -233,8 +233,10 @@ void StopCommands() {
 
 void QuietAtShutdown() { CardRestoreMixer(); }
 
-const CARDBUILDSTEPS kSteps = {kBuild,       kInvalidAddressText, false,   nullptr, AckCard, StopCommands,
-                               QuietAtShutdown, nullptr,          nullptr, MapSharedMemory};
+// A card whose memory is not at the base set (its jumpers differ) never sees the jobs and never
+// interrupts: the play's stop gives up its drain, stops the card and says so.
+const CARDBUILDSTEPS kSteps = {kBuild,       kInvalidAddressText, false,        nullptr, AckCard, StopCommands,
+                               QuietAtShutdown, StopCommands,     nullptr, MapSharedMemory};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/record/recordwindow.h"
 #include "core/record/remoterecordview.h"
 #include "core/record/remoteview.h"
+#include "editing/archive.h"
 #include "editing/editlistfile.h"
 #include "editing/editlistview.h"
 #include "editing/preview.h"

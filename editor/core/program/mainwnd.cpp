@@ -179,7 +179,7 @@ struct MENUCOMMAND {
 // Every command of the menu and the accelerator table.
 constexpr MENUCOMMAND kCommands[] = {
     {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, RecordSoundFile}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
-    {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, nullptr}, {1042, nullptr}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
+    {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, CreateArchive}, {1042, RestoreArchive}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
     {1050, SavePreferences}, {1052, CloseSoundFile}, {1054, CloseEditList}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
     {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, CopyMarked}, {1150, PasteClipboard}, {1160, CmdClearMarkedLeft},
@@ -368,6 +368,10 @@ void FreeRackLibrary() {
   if (hRackLibrary) FreeLibrary(hRackLibrary);
   hRackLibrary = 0;
   UtilityLibFlag = 0;
+  // Nothing may call into a library that is gone.
+  lpfnDLLCreateRack1Window = nullptr;
+  lpfnDLLRack1DataFilter = nullptr;
+  lpfnDLLRack1ClearFlags = nullptr;
 }
 
 uint16_t ActivateView(HWND hwnd) {

@@ -8,6 +8,7 @@
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
 #include "editing/mixregion.h"
+#include "editing/archive.h"
 #include "editing/preview.h"
 #include "vyrisr.h"
 #include "sync/midiparser.h"
@@ -61,8 +62,8 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIDITRIGGER
     {StartMultiTrackPlay, nullptr, StopMultiTrackPlay, ISR_PLAY, SlotWords::Play},  // TS_MULTITRACK
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_ARCHIVE
-    {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RESTORE
+    {nullptr, ArchiveCallback, StopCreateArchive, ISR_PLAY, SlotWords::Play},      // TS_ARCHIVE
+    {nullptr, RestoreCallback, StopRestoreArchive, ISR_RECORD, SlotWords::Record},  // TS_RESTORE
     {StartMultiTrackSyncRecord, RecordTick, StopMultiTrackSyncRecord, ISR_PLAYRECORD, SlotWords::Play},  // TS_MULTITRACKREC
 }};
 

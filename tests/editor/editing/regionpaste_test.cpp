@@ -1,13 +1,16 @@
 #include "editing/regionpaste.h"
 
 #include "core/files/peakfile.h"
+#include "core/program/mainwnd.h"
 #include "core/views/viewgeometry.h"
 #include "editing/confirm.h"
 #include "editing/session.h"
 #include "editing/undo.h"
 #include "editing/varipitch.h"
 #include "editor/editing/session_fixture.h"
+#include "editor/sox_oracle.h"
 #include "harness/faults.h"
+#include "kernel/dosfs.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,8 +123,7 @@ class RegionPasteTest : public SessionTest {
 };
 
 // Paste Region and Paste And Reverse Region over the middle, past the end (the file and its
-// peak file grow), and over the region's own bytes in either direction; then Undo where the
-// length stayed.
+// peak file grow), and over the region's own bytes in either direction; then Undo.
 TEST_F(RegionPasteTest, PlainAndReversePastesLandAtTheCursor) {
   struct Case {
     const char* what;
@@ -151,13 +153,29 @@ TEST_F(RegionPasteTest, PlainAndReversePastesLandAtTheCursor) {
       EXPECT_EQ(MarkEnd, c.at + region.size());
       EXPECT_EQ(soundtest::ReadDosFile(PeakPath(dst).c_str()).size(), PeakFileBytes(static_cast<uint32_t>(want.size())));
       EXPECT_TRUE(Boxes().empty()) << Events();
-      if (want.size() == before.size()) {
-        Undo();
-        EXPECT_TRUE(Samples(dst) == before);
-      }
+      Undo();
+      EXPECT_TRUE(Samples(dst) == before) << "Undo gives the bytes and the length back";
       Reset();
     }
   }
+}
+
+// A paste past the end of a WAVE file refreshes its sizes: sox reads the new length.
+TEST_F(RegionPasteTest, APastePastTheEndKeepsTheWaveHeaderTrue) {
+  const auto source = Wobble(20000, 11);
+  const std::string src = WriteSnd("SRC.SND", source);
+  std::vector<uint8_t> wav(kWaveFileHeaderBytes);
+  BuildWaveHeader(wav.data(), SampleRate, kWaveFileHeaderBytes + 4000);
+  wav.resize(kWaveFileHeaderBytes + 4000);
+  const std::string dst = soundtest::TestFolder() + "\\DST.WAV";
+  soundtest::WriteDosFile(dst.c_str(), wav);
+  MakeRegion(src, 0, static_cast<uint32_t>(source.size()));
+  Target(dst, 2000);
+  Run(1260);
+  EXPECT_EQ(SoundFileLength, 2000 + source.size());
+  const auto frames = SoxFrames(kernel::DriveFolder('C') + "/" + soundtest::TestFolder().substr(3) + "/DST.WAV");
+  ASSERT_TRUE(frames.has_value()) << "sox is needed for this test";
+  EXPECT_EQ(*frames, (2000 + source.size()) / 4);
 }
 
 // Reverse against sox on the same bytes, bit for bit.
@@ -340,6 +358,35 @@ TEST_F(RegionPasteTest, VariPitchTexts) {
     EXPECT_STREQ(szVariLengthText, c.time);
   }
   SampleRate = rate;
+}
+
+// The spin bar's arrows step the pitch by one index within -12..+12 semitones; the texts
+// follow; while the transport runs they do nothing.
+TEST_F(RegionPasteTest, TheSpinBarStepsThePitchWithinItsRange) {
+  const std::string src = WriteSnd("SRC.SND", Wobble(4000, 12));
+  MakeRegion(src, 0, 8000);
+  VariPitchIndex = 40;
+  ASSERT_EQ(CreateVariPitchWindow(), 0);
+  auto press = [](WPARAM code, int times) {
+    for (int i = 0; i < times; ++i)
+      SendMessage(hWndVariPitch, WM_VSCROLL, code, MAKELONG(0, static_cast<WORD>(hWndVariScroll)));
+  };
+  press(SB_LINEUP, 5);
+  EXPECT_EQ(VariPitchIndex, 42);
+  EXPECT_STREQ(szVariPitchText, " +12.0 ");
+  press(SB_LINEDOWN, 21);
+  EXPECT_EQ(VariPitchIndex, 21);
+  EXPECT_STREQ(szVariPitchText, "  0.0 ");
+  press(SB_LINEDOWN, 30);
+  EXPECT_EQ(VariPitchIndex, 0);
+  EXPECT_STREQ(szVariPitchText, " -12.0 ");
+  PcmActiveFlag = 1;
+  press(SB_LINEUP, 1);
+  PcmActiveFlag = 0;
+  EXPECT_EQ(VariPitchIndex, 0);
+  DestroyVariPitchWindow();
+  EXPECT_EQ(hWndVariPitch, HWND{0});
+  EXPECT_EQ(nCommandLockFlag, 0);
 }
 
 }  // namespace

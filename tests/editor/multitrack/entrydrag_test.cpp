@@ -51,6 +51,22 @@ TEST_F(EntryDragTest, DragsMoveTheEntryAloneOrWithTheRestOfTheTrack) {
   EXPECT_EQ(At(200, Top(3) + 30), kTrackGrey) << "no outline left behind";
 }
 
+TEST_F(EntryDragTest, AMoveOnAFullTrackIsRefusedAndChangesNothing) {
+  // 799 entries and the end: the blank this drag needs has no room.
+  const std::vector<Entry> full(799, Entry{kOne, 0});
+  SetTrack(0, full);
+  RefreshMultiTrackView();
+  harness::PushAnswer("OK");
+  ASSERT_TRUE(DragView(150, BarMiddle(0), 166, BarMiddle(0), "ctrl"));
+  EXPECT_TRUE(SawBox("Maximum Number Of Sequence Entries Reached!"));
+  EXPECT_EQ(Track(0), full);
+  // One place fewer used: the move is made.
+  SetTrack(0, std::vector<Entry>(798, Entry{kOne, 0}));
+  ASSERT_TRUE(DragView(150, BarMiddle(0), 166, BarMiddle(0), "ctrl"));
+  EXPECT_EQ(Track(0).size(), 799u);
+  EXPECT_EQ(Track(0)[0], (Entry{SEQ_BLANK, 256}));
+}
+
 TEST_F(EntryDragTest, CtrlPressedBeforeTheReleaseTakesTheRestAlong) {
   user::InjectKey(VK_SHIFT, true);
   user::InjectMouseMove(0, 0);

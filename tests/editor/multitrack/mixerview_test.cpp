@@ -4,6 +4,7 @@
 #include "multitrack/mixentries.h"
 #include "multitrack/mixenvelope.h"
 #include "multitrack/mixmark.h"
+#include "user/input.h"
 
 namespace vyr::sessiontest {
 namespace {
@@ -72,6 +73,28 @@ TEST_F(MixerViewTest, AKnobDragRecordsOneStepAtTheRelease) {
   SetMix(0, full);
   ASSERT_TRUE(ClickMixer(ArrowX(0), kUpY));
   EXPECT_EQ(Mix(0).size(), 798u) << "the 798th is still taken";
+}
+
+TEST_F(MixerViewTest, ARightClickDuringADragGivesZeroDbAndNoDragWhilePlaying) {
+  const int x = FaderKnobX(2) + 10, y = FaderKnobTop(70) + 6;
+  SetMix(2, Steps({{60, 0}}));
+  SetFadersFromCursor();
+  POINT p{static_cast<int16_t>(x), static_cast<int16_t>(FaderKnobTop(60) + 6)};
+  ClientToScreen(hWndMixer, &p);
+  user::InjectMouseMove(p.x, p.y);
+  user::InjectMouseButton(user::MouseButton::Left, true, p.x, p.y);
+  user::InjectMouseMove(p.x, p.y - 5);
+  user::InjectMouseButton(user::MouseButton::Right, true, p.x, p.y - 5);
+  user::InjectMouseButton(user::MouseButton::Right, false, p.x, p.y - 5);
+  user::InjectMouseButton(user::MouseButton::Left, false, p.x, p.y - 5);
+  harness::Script s;
+  ASSERT_TRUE(s.RunUntilIdle());
+  EXPECT_EQ(TrackLevel[2], 70);
+  EXPECT_EQ(Mix(2), Steps({{60, 0}, {70, 4000}}));
+  PcmActiveFlag = 1;
+  ASSERT_TRUE(DragMixer(x, y, x, y - 10));
+  PcmActiveFlag = 0;
+  EXPECT_EQ(TrackLevel[2], 70) << "a knob does not drag while a transport runs";
 }
 
 TEST_F(MixerViewTest, FadeWritesOneDbStepsToTheNextChange) {

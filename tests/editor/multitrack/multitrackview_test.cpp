@@ -1,6 +1,7 @@
 #include "multitrack/multitrackview.h"
 
 #include "core/program/mainwnd.h"
+#include "core/views/viewcursors.h"
 #include "editor/multitrack/multitrack_fixture.h"
 #include "multitrack/mixentries.h"
 
@@ -48,6 +49,13 @@ TEST_F(MultiTrackTest, RulerTicksAndLabelsKeepTheirTimeOnLongTimelines) {
   EXPECT_EQ(At(170, kHeight - 1), kBlack) << "first tick at half a spacing";
   EXPECT_EQ(At(250, kHeight - 1), kBlack);
   EXPECT_NE(At(171, kHeight - 1), kBlack);
+  // In the SMPTE display the ticks stand 90 pixels apart: a change of display redraws them.
+  SmpteDisplayFlag = 1;
+  RedrawTimeRulers();
+  SmpteDisplayFlag = 0;
+  EXPECT_EQ(At(175, kHeight - 1), kBlack);
+  EXPECT_NE(At(170, kHeight - 1), kBlack);
+  RedrawTimeRulers();
   struct Case {
     uint32_t position;
     uint16_t rate;
@@ -86,6 +94,41 @@ TEST_F(MultiTrackTest, ClicksSetTheCursorAndItsLine) {
   // Arrows move it a column.
   ASSERT_TRUE(Keys("right right"));
   EXPECT_EQ(MultiTrkCursor, 100000u + 32u);
+}
+
+TEST_F(MultiTrackTest, DuringPlayTheLineFollowsOnlyAtCoarseZooms) {
+  struct Case {
+    uint16_t zoom;
+    bool follows;
+  };
+  for (const Case& c : {Case{128, false}, Case{256, true}}) {
+    Zoom(c.zoom);
+    SetCursorAt(0);
+    PcmActiveFlag = 1;
+    MultiTrkPos = 100u * c.zoom;
+    UpdateMultiTrackCursor();
+    PcmActiveFlag = 0;
+    EXPECT_EQ(MultiTrkCursorX, c.follows ? 230 : 130) << c.zoom;
+  }
+}
+
+TEST_F(MultiTrackTest, LostFilesTakeNoPlaceAndShortTracksKeepTheThumbAtZero) {
+  SetTrack(0, {{kFour, 0}, {kOne, 0}});
+  auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+  const int16_t handle = FileRecHandle(FileRecord(files, 0));
+  SetFileRecHandle(FileRecord(files, 0), LOST_FILE);
+  GlobalUnlock(hFileTable);
+  Zoom(16);
+  EXPECT_EQ(At(140, BarRow(0)), kTrackGrey) << "a lost file's regions are not drawn";
+  files = static_cast<uint8_t*>(GlobalLock(hFileTable));
+  SetFileRecHandle(FileRecord(files, 0), handle);
+  GlobalUnlock(hFileTable);
+  SetTrack(0, {{SEQ_BLANK, 96}});
+  Zoom(4, 40);
+  EXPECT_EQ(GetScrollPos(hWndMultiTrk, SB_HORZ), 0);
+  SetTrack(0, {{SEQ_BLANK, 100000}});
+  Zoom(4, 50000);
+  EXPECT_EQ(GetScrollPos(hWndMultiTrk, SB_HORZ), 50);
 }
 
 TEST_F(MultiTrackTest, MuteButtonsToggleTheirIndicators) {
@@ -169,12 +212,15 @@ TEST_F(MultiTrackTest, ResetForgetsTheViewState) {
   Zoom(16, 4000);
   SetCursorAt(8000);
   TrackMuteFlag[3] = 1;
+  PaintMuteIndicators();
+  ASSERT_EQ(At(60, Top(3) + 44), kYellow);
   ResetMultiTrackView();
   EXPECT_EQ(MultiTrkZoom, 4096);
   EXPECT_EQ(MultiTrkScrollPos, 0u);
   EXPECT_EQ(MultiTrkCursor, 0u);
   EXPECT_EQ(MultiTrkCursorX, 130);
   EXPECT_EQ(TrackMuteFlag[3], 0);
+  EXPECT_EQ(At(60, Top(3) + 44), kBlack) << "the indicator follows";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,30 @@ void CountingHandler() {
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A 44100 Hz stereo WAV file whose frame i holds (i, -2 i), as the card's input.
+void WriteRampWav(const std::string& path, uint32_t frames) {
+  std::vector<uint8_t> w(44 + frames * 4);
+  const char* tags[] = {"RIFF", "WAVE", "fmt ", "data"};
+  std::memcpy(w.data(), tags[0], 4);
+  PutLe32(w.data() + 4, static_cast<uint32_t>(w.size() - 8));
+  std::memcpy(w.data() + 8, tags[1], 4);
+  std::memcpy(w.data() + 12, tags[2], 4);
+  PutLe32(w.data() + 16, 16);
+  PutLe16(w.data() + 20, 1);
+  PutLe16(w.data() + 22, 2);
+  PutLe32(w.data() + 24, 44100);
+  PutLe32(w.data() + 28, 44100 * 4);
+  PutLe16(w.data() + 32, 4);
+  PutLe16(w.data() + 34, 16);
+  std::memcpy(w.data() + 36, tags[3], 4);
+  PutLe32(w.data() + 40, frames * 4);
+  for (uint32_t i = 0; i < frames; ++i) {
+    PutLe16(w.data() + 44 + 4 * i, static_cast<uint16_t>(i));
+    PutLe16(w.data() + 46 + 4 * i, static_cast<uint16_t>(-2 * static_cast<int32_t>(i)));
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size()));
 }
 
 class MultiSoundModel : public ::testing::Test {
@@ -163,17 +188,29 @@ TEST_F(MultiSoundModel, PlayJobsRunInQueueOrderAndPostTheirIds) {
 }
 
 TEST_F(MultiSoundModel, RecordJobsFillTheirBank1BuffersAndTheInputGainsGateTheInput) {
-  card_ = InstallMultiSoundCard(kBase, kWindow, true, "null", "null");
-  Prepare();
-  SetW(0x7F0E, 16);
-  Window(0x7F78)[0] = 0;
-  Window(0x7F79)[0] = 0;
-  Dsp(2);
-  Out(1, 0x96);
-  RunFor(machine::kSecond * 256 / 44100 + kPeriod);
-  EXPECT_EQ(TakeMessages(), (std::vector<uint16_t>{0x0101}));
-  EXPECT_EQ(card_->RecordJobsDone(), 1u);
-  Out(1, 0x97);
+  const std::string input = dir_ + "/ramp.wav";
+  WriteRampWav(input, 4096);
+  for (uint8_t gain : {uint8_t{20}, uint8_t{0}}) {
+    SCOPED_TRACE(int(gain));
+    card_ = InstallMultiSoundCard(kBase, kWindow, true, "null", "file:" + input);
+    Prepare();
+    SetW(0x7F0E, 16);
+    Window(0x7F78)[0] = gain;
+    Window(0x7F79)[0] = gain;
+    Dsp(2);
+    Out(1, 0x96);
+    RunFor(machine::kSecond * 256 / 44100 + kPeriod);
+    EXPECT_EQ(TakeMessages(), (std::vector<uint16_t>{0x0101}));
+    EXPECT_EQ(card_->RecordJobsDone(), 1u);
+    Out(1, 0x97);
+    // The first job's buffer in bank 1 holds the first 256 frames; the peaks are theirs and more.
+    EXPECT_EQ(card_->Word(1, 4 * 255), gain ? 255 : 0);
+    EXPECT_EQ(card_->Word(1, 4 * 255 + 2), gain ? static_cast<uint16_t>(-510) : 0);
+    Dsp(1);
+    EXPECT_GE(W(0x7F70), gain ? 255 : 0);
+    EXPECT_EQ(W(0x7F72) >= 510, gain != 0);
+    EXPECT_EQ(W(0x7F70) == 0, gain == 0);
+  }
   EXPECT_FALSE(card_->Recording());
   EXPECT_EQ(W(0x7F0C), 8);
   // A job whose queue is empty is not taken: the DSP waits for the host's tail.

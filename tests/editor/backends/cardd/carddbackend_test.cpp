@@ -95,13 +95,17 @@ TEST_F(CardDBackend, ARecordStartProgramsBothChannelsOneSlotEachAndTheFirstLoadF
   EXPECT_FALSE(card_->RecordConverter().Running());
 
   // The first play load goes first into the buffer the card takes first.
+  static uint8_t bufferA[16], bufferB[16];
+  PtrPcmBuffer1 = bufferA;
+  PtrPcmBuffer2 = bufferB;
   for (bool onFirst : {true, false}) {
     SCOPED_TRACE(onFirst);
     card_->SetOnFirst(onFirst);
     CardPreparePlayBuffers();
-    EXPECT_EQ(PlayLoadPtr1, onFirst ? PtrPcmBuffer1 : PtrPcmBuffer2);
-    EXPECT_EQ(PlayLoadPtr2, onFirst ? PtrPcmBuffer2 : PtrPcmBuffer1);
+    EXPECT_EQ(PlayLoadPtr1, onFirst ? bufferA : bufferB);
+    EXPECT_EQ(PlayLoadPtr2, onFirst ? bufferB : bufferA);
   }
+  PtrPcmBuffer1 = PtrPcmBuffer2 = nullptr;
 }
 
 TEST_F(CardDBackend, MonitorModesFollowTheTransportAndTheInput) {

@@ -175,4 +175,21 @@ TEST_F(MultiSoundBackend, GainAndMonitorWordsOfTheRecordEntries) {
   EXPECT_EQ(Word(0x7F4A), 0x7FFF);
 }
 
+// The meters show the card's peak words of the previous request, then ask for the next.
+TEST_F(MultiSoundBackend, TheMetersReadTheCardsPeakWordsAndAskForTheNext) {
+  ASSERT_EQ(CardInitialize(), 0);
+  VuLeftLevel = VuRightLevel = PeakMax = 0;
+  card_->SetWord(0, 0x7F70, 1200);
+  card_->SetWord(0, 0x7F72, 3400);
+  const size_t before = card_->DspCommands().size();
+  CardUpdatePeakMeters();
+  EXPECT_EQ(VuLeftLevel, 1200);
+  EXPECT_EQ(VuRightLevel, 3400);
+  EXPECT_EQ(PeakMax, 3400);
+  ASSERT_EQ(card_->DspCommands().size(), before + 1);
+  EXPECT_EQ(card_->DspCommands().back(), 1);
+  EXPECT_EQ(card_->HostCommands().back(), 0x9C);
+  EXPECT_EQ(Word(0x7F70), 0) << "the card answered with the peaks since: none while nothing records";
+}
+
 }  // namespace
