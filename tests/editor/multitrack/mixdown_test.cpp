@@ -229,8 +229,8 @@ TEST_F(MixdownTest, AShortWriteEndsThePasteWithMarkAndUndoOverWhatWasWritten) {
   SetTables(c);
   MultiTrkCursor = 0;
   EditCursorPos = c.editCursor;
-  // After the undo file's header and the first block, the next write finds the disk full.
-  vyr::harness::ArmFault("disk.full", "3");
+  // A few writes in (the undo file's, then the first blocks), the disk is full.
+  vyr::harness::ArmFault("disk.full", "5");
   vyr::harness::PushAnswer("OK");  // the message that the paste stopped
   Paste();
   ASSERT_GT(ProcessBytesDone, 0u);
