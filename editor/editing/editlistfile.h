@@ -10,8 +10,26 @@
 extern HFILE HandleEdlFile;
 extern char szEditListName[128];
 
+// The last archive created (its name is the Create Archive dialog's preset).
+extern char szArchiveName[128];
+// Set by Create Session Archive around its save: the image is written as an archive (each
+// archived file's length in its record) and the flag is cleared only once it was written.
+extern uint16_t nArchiveFlag;
+// The bytes of the files an archive sends, summed by the archive save.
+extern uint32_t ArchiveTotalBytes;
+
 void SaveEditListFile();
 uint16_t OpenEditListFile();  // 1 when the dialog was cancelled, else 0
+// The Open EditListFile dialog and load: what became of it.
+enum EDLOPEN : uint16_t { EdlOpenCancelled, EdlOpenLoaded, EdlOpenFailed };
+EDLOPEN ChooseAndLoadEditList();
+void TitleEditListView(const char* path);
+
+// The session kept as an image in memory while another edit list is borrowed: kept (false when
+// there is no memory for it, after the message), loaded back, and let go.
+bool KeepSessionImage();
+bool ReloadSessionImage();
+void DropSessionImage();
 void CloseEditList();
 void CloseSoundFile();
 

@@ -147,6 +147,17 @@ void ScaleFrames(uint8_t* block, uint32_t frames, GAINRATIO left, GAINRATIO righ
   if (over & 2u) rightClip = 1;
 }
 
+void MixBuffers(uint8_t* region, uint8_t* dest, uint32_t bytes, GAINRATIO regionRatio, GAINRATIO destRatio,
+                uint16_t& regionClip, uint16_t& destClip) {
+  const uint32_t frames = bytes / 4;
+  if (regionRatio != kUnityRatio) ScaleFrames(region, frames, regionRatio, regionRatio, false, false, regionClip, regionClip);
+  if (destRatio != kUnityRatio) ScaleFrames(dest, frames, destRatio, destRatio, false, false, destClip, destClip);
+  for (uint32_t at = 0; at + 2 <= frames * 4; at += 2) {
+    const int32_t sum = int32_t{GetLeS16(dest + at)} + GetLeS16(region + at);
+    PutLeS16(dest + at, static_cast<int16_t>(std::clamp<int32_t>(sum, -32768, 32767)));
+  }
+}
+
 bool LevelScroll(uint16_t& level, WPARAM code, uint16_t thumb) {
   switch (code) {
     case SB_LINELEFT: if (level > 0) --level; return true;

@@ -1,5 +1,6 @@
 #include "editing/rewrite.h"
 
+#include "core/files/filedialogs.h"
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
 #include "core/files/soundfile.h"
@@ -68,6 +69,47 @@ int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, ui
 void TruncateFileAt(HFILE file, uint32_t offset) {
   _llseek(file, static_cast<LONG>(offset), 0);
   _lwrite(file, "", 0);
+}
+
+uint32_t SoundDataLengthOnDisk() {
+  const LONG size = _llseek(HandleSoundFile, 0, 2);
+  return size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
+}
+
+LONG PeakLengthOnDisk() { return _llseek(HandlePeakFile, 0, 2); }
+
+void RefreshSoundHeader() {
+  if (SoundHeaderSize == 0) return;
+  char ext[sizeof szAppendExt];
+  lstrcpy(ext, szAppendExt);
+  const uint16_t recordHeader = RecordHeaderSize;
+  lstrcpy(szAppendExt, SoundHeaderSize == kSndFileHeaderBytes ? ".snd" : ".wav");
+  RecordHeaderSize = SoundHeaderSize;
+  WriteSoundFileHeader(HandleSoundFile);
+  RecordHeaderSize = recordHeader;
+  lstrcpy(szAppendExt, ext);
+}
+
+void TakeNewSoundLength() {
+  const uint32_t length = SoundDataLengthOnDisk();
+  RefreshSoundHeader();
+  const uint32_t want = PeakFileBytes(length);
+  LONG have = PeakLengthOnDisk();
+  // The process wrote the entries of the groups it rewrote; a group it only completed (the old
+  // last one, when the data grew from an offset inside a group) gets its entry here.
+  while (have >= 0 && static_cast<uint32_t>(have) + kPeakEntryBytes <= want) {
+    uint8_t group[kPeakGroupBytes], entry[kPeakEntryBytes];
+    const uint32_t from = static_cast<uint32_t>(have) / kPeakEntryBytes * kPeakGroupBytes;
+    if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + from), 0) == HFILE_ERROR ||
+        ReadWhole(HandleSoundFile, group, kPeakGroupBytes) != kPeakGroupBytes)
+      break;
+    ComputePeakEntries(group, 1, entry);
+    if (_llseek(HandlePeakFile, have, 0) == HFILE_ERROR || !WriteWhole(HandlePeakFile, entry, kPeakEntryBytes)) break;
+    have += kPeakEntryBytes;
+  }
+  if (have > static_cast<LONG>(want)) TruncateFileAt(HandlePeakFile, want);
+  SoundFileLength = length;
+  PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));
 }
 
 bool ReopenSoundFilesForWriting() {

@@ -26,6 +26,18 @@ int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, ui
 // Cuts `file` off at `offset` (a DOS write of no bytes there).
 void TruncateFileAt(HFILE file, uint32_t offset);
 
+// The open sound file's data length on disk (its size less the header, in whole frames), and
+// the peak file's length.
+uint32_t SoundDataLengthOnDisk();
+LONG PeakLengthOnDisk();
+// After the data length changed: a file that keeps a header gets its sizes refreshed; one
+// without stays without. The file dialogs' choice of extension and header is kept.
+void RefreshSoundHeader();
+// After the data length changed, with both files open for writing: the header refreshed, the
+// peak file brought to the length the new data has (entries added from the samples, or cut
+// off), and the new lengths stored.
+void TakeNewSoundLength();
+
 // Closes the current sound file and its peak file and reopens both by path for reading and
 // writing. False (and both back read-only) when either cannot be opened so.
 bool ReopenSoundFilesForWriting();

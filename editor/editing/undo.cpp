@@ -123,12 +123,22 @@ void ShowSavedArea() {
   ActivateView(hWndSoundFile);
 }
 
-// Writes the saved bytes back; false when not all of them could be.
+// Writes the saved bytes back, and cuts a file the process lengthened back to its old length;
+// false when not all of it could be done.
 bool WriteBack(HFILE undo, uint8_t* chunk) {
   if (_llseek(undo, kUndoHeaderBytes, 0) == HFILE_ERROR) return false;
   PositionAtArea();
   if (CopyFileBytes(undo, HandleSoundFile, UndoSaved.sampleBytes, chunk, true) != UndoSaved.sampleBytes) return false;
-  return CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) == UndoSaved.peakBytes;
+  if (CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) != UndoSaved.peakBytes) return false;
+  if (UndoSaved.lengthAfter > UndoSaved.lengthBefore) {
+    TruncateFileAt(HandleSoundFile, SoundHeaderSize + UndoSaved.lengthBefore);
+    TruncateFileAt(HandlePeakFile, UndoSaved.peakLengthBefore);
+    RefreshSoundHeader();
+    SoundFileLength = UndoSaved.lengthBefore;
+    PeakFileLength = UndoSaved.peakLengthBefore;
+    MarkEnd = std::min(MarkEnd, SoundFileLength);
+  }
+  return true;
 }
 
 }  // namespace
@@ -203,7 +213,7 @@ uint16_t SaveUndoInfo() {
     return 1;
   }
   lstrcpy(szUndoPath, dir);
-  UndoSaved = {true, samples, peaks, SoundFileLength, SoundFileLength};
+  UndoSaved = {true, samples, peaks, SoundFileLength, SoundFileLength, PeakFileLength};
   EnableUndoCommand(true);
   return 0;
 }
@@ -262,6 +272,7 @@ uint16_t RestoreUndoInfo() {
   }
   _lclose(undo);
   if (!cancelled) ReopenSoundFilesReadOnly();
+  if (!cancelled && SoundFileLength != UndoSaved.lengthAfter) AdjustViewsToLength();
   GlobalUnlock(hWorkBuff);
   DestroyBarDisplay();
   RepaintSoundViews();

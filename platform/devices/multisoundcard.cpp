@@ -43,10 +43,10 @@ bool Locate(uint16_t address, int& bank, uint32_t& offset) {
 }
 
 std::unique_ptr<MultiSoundCard>& Installed() {
-  // The card unmaps its window as it goes at exit: the memory's state is made first, so that it
-  // is destroyed after the card.
-  static const bool memory_first = (machine::PhysSize(), true);
-  (void)memory_first;
+  // The card unmaps its window from physical memory when destroyed at exit, so that memory
+  // must be set up first and so outlive it.
+  static const uint32_t physBytes = vyr::machine::PhysSize();
+  (void)physBytes;
   static std::unique_ptr<MultiSoundCard> card;
   return card;
 }

@@ -8,24 +8,21 @@
 #include "editing/editlistview.h"
 #include "editing/preview.h"
 #include "editing/edlmaint.h"
+#include "editing/getedlregion.h"
 #include "editing/regions.h"
 #include "editing/sequence.h"
 #include "editing/session.h"
+#include "editing/transportpopups.h"
 #include "editing/undo.h"
 #include "multitrack/mixengine.h"
+#include "multitrack/mixerview.h"
 #include "multitrack/multitrackplay.h"
+#include "multitrack/multitrackview.h"
 #include "multitrack/trackcue.h"
 #include "win.h"
 
 #include <array>
 #include <cstdint>
-
-// Remote views, the MultiTrack and Mixer Views, the foot switch.
-extern HWND hWndMultiTrk;
-extern HDC MultiTrkDC;
-void CreateMixerButtons();
-uint16_t CreateMultiTrackWindow();
-void ResetMultiTrackView();
 
 // The session.
 
@@ -33,15 +30,6 @@ void ResetMultiTrackView();
 extern std::array<uint16_t, 128> MidiNoteRegion;
 extern std::array<uint16_t, 128> MidiNoteOffAction;
 extern uint16_t MidiReceiveChannel;
-
-// The effects rack's side of the protocol and the transport settings popups.
-void FillVyrDataRecord(LPARAM lParam);
-void LockMenusForRack(LPARAM lParam);
-void DoReCueProcessPlay();
-void DoProcessEffect(LPARAM lParam);
-void DoProcessEffectPass2(LPARAM lParam);
-void DoProcessEffectScan(LPARAM lParam);
-void DestroyTransportPopups();
 
 // SMPTE modes, the trigger wait and the MIDI input poll; multitrack play's idle step.
 extern int16_t SmpteTriggerWait;
@@ -59,29 +47,14 @@ void EditEntrySmptePosition();
 extern uint16_t MidiTriggerArmed;
 uint32_t SetGeneratorStart(uint32_t position);
 
-// The waveform views' neighbours: the multitrack region being edited.
-extern uint16_t MultiTrkRegionEdit;
-extern uint32_t MultiTrkRegionOffset;
-
-// The multitrack timeline the remote views drive.
-extern uint32_t MultiTrkPos, MultiTrkCursor, MultiTrkLength, MultiTrkScrollPos;
-extern uint16_t MultiTrkZoom;
-extern int16_t TrackAreaX, TrackAreaRight;
-void UpdateMultiTrackCursor();
-void RefreshMultiTrackView();
-
-// The EditList View's neighbours: Get EDL Region borrowing an edit list, the MIDI note
-// assignment window's region field, the Mixer View's faders.
-extern uint16_t nGetEdlRegionFlag;
+// The EditList View's neighbours: the MIDI note assignment window's region field.
 extern HWND hWndMidiAssign;
 void ShowMidiAssignRegion();
-void SetFadersFromCursor();
 
 // The SMPTE trigger arming, modes and chase locate.
 void ArmSmpteTriggerPlay();
 void ArmSmpteTriggerRecord();
 uint32_t LocateChase(uint32_t position);
-void CenterMultiTrackOnCursor();
 void ToggleSmpteTrigger();
 void ToggleSmpteGenerate();
 

@@ -7,6 +7,7 @@
 #include "core/transport/recordtransport.h"
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
+#include "editing/mixregion.h"
 #include "editing/preview.h"
 #include "vyrisr.h"
 #include "sync/midiparser.h"
@@ -55,7 +56,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {StartRecord, RecordTick, StopRecord, ISR_RECORD, SlotWords::Record},  // TS_RECORD
     {PlayTake, TakePlaybackCallback, StopTake, ISR_PLAY, SlotWords::Play},  // TS_PLAYTAKE
     {StartRecordReady, RecordTick, StopRecordReady, ISR_RECORD, SlotWords::Record},  // TS_RECREADY
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIXPREVIEW
+    {StartMixRegionPreview, MixPreviewCallback, StopMixRegionPreview, ISR_PLAY, SlotWords::Play},  // TS_MIXPREVIEW
     {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIDITRIGGER
