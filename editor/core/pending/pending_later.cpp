@@ -13,9 +13,6 @@ void ResetMultiTrackView() {}
 
 
 
-std::array<uint16_t, 128> MidiNoteRegion{};
-std::array<uint16_t, 128> MidiNoteOffAction{};
-uint16_t MidiReceiveChannel = 0;
 
 void FillVyrDataRecord(LPARAM) {}
 void LockMenusForRack(LPARAM) {}
@@ -40,7 +37,6 @@ uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
 void EditSmpteStartOffset() {}
 void EditEntrySmptePosition() {}
 
-uint16_t MidiTriggerArmed = 0;
 uint32_t SetGeneratorStart(uint32_t) { return 0; }
 
 uint16_t MultiTrkRegionEdit = 0;
@@ -54,8 +50,6 @@ void RefreshMultiTrackView() {}
 
 
 uint16_t nGetEdlRegionFlag = 0;
-HWND hWndMidiAssign = 0;
-void ShowMidiAssignRegion() {}
 void SetFadersFromCursor() {}
 
 void ArmSmpteTriggerPlay() {}
@@ -65,10 +59,7 @@ void CenterMultiTrackOnCursor() {}
 void ToggleSmpteTrigger() {}
 void ToggleSmpteGenerate() {}
 
-uint16_t MidiAssignActiveFlag = 0;
 void StartGenerator() {}
 void SetSmpteTitles() {}
 void StartSmpteSyncPlay() {}
 void ToggleSmpteChase() {}
-void MidiTriggerNoteOn() {}
-void SelectMidiAssignLine(uint8_t) {}

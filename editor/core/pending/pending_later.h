@@ -15,6 +15,8 @@
 #include "multitrack/mixengine.h"
 #include "multitrack/multitrackplay.h"
 #include "multitrack/trackcue.h"
+#include "sync/midiassign.h"
+#include "sync/midinoteplay.h"
 #include "win.h"
 
 #include <array>
@@ -30,9 +32,6 @@ void ResetMultiTrackView();
 // The session.
 
 // MIDI and SMPTE.
-extern std::array<uint16_t, 128> MidiNoteRegion;
-extern std::array<uint16_t, 128> MidiNoteOffAction;
-extern uint16_t MidiReceiveChannel;
 
 // The effects rack's side of the protocol and the transport settings popups.
 void FillVyrDataRecord(LPARAM lParam);
@@ -56,7 +55,6 @@ void EditSmpteStartOffset();
 void EditEntrySmptePosition();
 
 // Sequence play's neighbours: the MIDI-triggered start and the SMPTE generator.
-extern uint16_t MidiTriggerArmed;
 uint32_t SetGeneratorStart(uint32_t position);
 
 // The waveform views' neighbours: the multitrack region being edited.
@@ -73,8 +71,6 @@ void RefreshMultiTrackView();
 // The EditList View's neighbours: Get EDL Region borrowing an edit list, the MIDI note
 // assignment window's region field, the Mixer View's faders.
 extern uint16_t nGetEdlRegionFlag;
-extern HWND hWndMidiAssign;
-void ShowMidiAssignRegion();
 void SetFadersFromCursor();
 
 // The SMPTE trigger arming, modes and chase locate.
@@ -87,10 +83,7 @@ void ToggleSmpteGenerate();
 
 // What the MIDI input hands to the SMPTE modes, the sync play, the note trigger and its assign
 // window.
-extern uint16_t MidiAssignActiveFlag;
 void StartGenerator();
 void SetSmpteTitles();
 void StartSmpteSyncPlay();
 void ToggleSmpteChase();
-void MidiTriggerNoteOn();
-void SelectMidiAssignLine(uint8_t note);

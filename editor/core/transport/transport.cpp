@@ -10,6 +10,7 @@
 #include "editing/preview.h"
 #include "vyrisr.h"
 #include "sync/midiparser.h"
+#include "sync/midinoteplay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +59,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIXPREVIEW
     {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIDITRIGGER
+    {nullptr, MidiRegionCallback, StopMidiRegionPlay, ISR_PLAY, SlotWords::Play},  // TS_MIDITRIGGER: started by a note
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MULTITRACK
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_ARCHIVE
     {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RESTORE
