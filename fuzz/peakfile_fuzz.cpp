@@ -1,6 +1,7 @@
 // Peak data on any samples and peak file names of any sound file path: every entry is the
 // largest magnitude of its group (0 to 32,767), a file of L bytes gets (L / 1,024) x 4 bytes of
-// entries, and the peak file's name differs from the sound file's and stays in its folder.
+// entries, and the peak file's name differs from the sound file's, keeps all of its path up to
+// the extension, or is refused where that would not fit 127 characters.
 #include "core/files/peakfile.h"
 
 #include "kernel/bytes.h"
@@ -41,13 +42,25 @@ void CheckName(const uint8_t* data, size_t size) {
   path = path.substr(0, path.find('\0'));
   char peak[128];
   std::memset(peak, 0x55, sizeof peak);
-  MakePeakFileName(path.c_str(), peak);
+  const bool made = MakePeakFileName(path.c_str(), peak);
   if (!std::memchr(peak, 0, sizeof peak)) std::abort();
+  const std::string name(peak);
+  // No name is given only where the peak name, which adds at most 3 characters, cannot fit.
+  if (!made) {
+    if (!name.empty() || path.size() + 3 <= 127) std::abort();
+    return;
+  }
+  if (name.size() > 127) std::abort();
   // Names are compared as DOS compares them, without regard to case.
   if (strcasecmp(path.c_str(), peak) == 0) std::abort();
-  // The folder part is kept: everything up to the file name's start is the same.
+  // The name is never cut: the sound file's path up to its file name's first dot is all kept,
+  // and the rest lies in the same folder.
   const size_t folder = path.find_last_of("\\:");
-  if (folder != std::string::npos && path.compare(0, folder + 1, peak, folder + 1) != 0) std::abort();
+  const size_t nameStart = folder == std::string::npos ? 0 : folder + 1;
+  const size_t dot = path.find('.', nameStart);
+  const size_t stem = dot == std::string::npos ? path.size() : dot;
+  if (name.compare(0, stem, path, 0, stem) != 0) std::abort();
+  if (name.find_first_of("\\:", nameStart) != std::string::npos) std::abort();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct CARDBUILDSTEPS {
   CARDBUILD build;
@@ -18,6 +19,9 @@ struct CARDBUILDSTEPS {
   void (*quietAtShutdown)();  // the card's own quieting at shutdown, before the hardware is restored
   void (*abandonTransfer)();  // after a drain the card never answered: stops the card outright
   void (*afterWaveSearch)();  // the card's own search of start-up that follows the wave devices'
+  // The card's own step of start-up once the live settings are copied; non-zero ends the
+  // start-up with that result (the step has shown its message where it has one).
+  uint16_t (*afterLiveSettings)() = nullptr;
 };
 
 // Shown when a play's stop found the card raising no interrupt (its jumpers and the settings
@@ -28,6 +32,9 @@ constexpr const char kNoInterruptText[] =
 // The 16-bit DMA channel a build's DMA setting means: PA and SB settings 0, 1, 2 are channels
 // 5, 6, 7; the other builds' settings are the channel itself.
 uint16_t DmaChannelOfSetting(CARDBUILD build, uint16_t setting);
+// Every channel a build's DMA setting uses: the CardD builds' pair (0 "5 & 6", 2 "6 & 7"), the
+// one channel of the others.
+std::vector<uint16_t> DmaChannelsOfSetting(CARDBUILD build, uint16_t setting);
 
 // The IRQ a build's interrupt setting means; nullopt for a setting outside the card's list.
 std::optional<uint16_t> IrqOfSetting(CARDBUILD build, uint16_t setting);

@@ -22,6 +22,9 @@
 
 HFILE HandleEdlFile = 0;
 char szEditListName[128] = "";
+char szArchiveName[128] = "";
+uint16_t nArchiveFlag = 0;
+uint32_t ArchiveTotalBytes = 0;
 
 namespace {
 
@@ -33,6 +36,12 @@ constexpr const char kMidiTriggerPrefix[] = "[MIDI Trigger]  -  ";
 constexpr uint16_t kOffsetNotSaved = 0xFFFF;
 constexpr uint16_t kMidiChannelMask = 0x0F;
 constexpr uint32_t kWriteChunk = 0x4000;
+constexpr const char kNoMemoryText[] = "Not Enough Memory To Keep The Current Session!";
+
+// The session image kept while another edit list is borrowed. It has a block of its own rather
+// than the shared record write-behind block, so no other user of that block can overwrite it.
+HGLOBAL hSessionImage = 0;
+uint32_t SessionImageLength = 0;
 
 const char* CheckText(EDLCHECK check) {
   switch (check) {
@@ -46,16 +55,6 @@ const char* CheckText(EDLCHECK check) {
     case EdlOk: break;
   }
   return "";
-}
-
-void TitleEditListView(const char* path) {
-  if (!hWndEditList) return;
-  char title[200];
-  if (path && path[0])
-    wsprintf(title, "%sEditList View [%s]", RcvMidiTriggerFlag ? kMidiTriggerPrefix : "", path);
-  else
-    wsprintf(title, "%sEditList View", RcvMidiTriggerFlag ? kMidiTriggerPrefix : "");
-  SetWindowText(hWndEditList, title);
 }
 
 // One table block: its count up to and including the first end record, the size word, the records.
@@ -157,7 +156,45 @@ void ListLoadedRegions() {
   SendMessage(list, WM_SETREDRAW, TRUE, 0);
 }
 
+// What an archive adds to the image: every live record's file length (its end, header included)
+// in bytes 124 to 127, 0 for a file that is not sent, and its header size; returns their sum.
+uint32_t PutArchiveLengths(uint8_t* image) {
+  uint32_t total = 0;
+  const uint16_t count = GetLe16(image);
+  for (uint16_t i = 0; i + 1 < count; ++i) {
+    uint8_t* rec = image + 4 + uint32_t{i} * FileRecSize;
+    if (!IsLiveRecord(rec)) continue;
+    const int16_t h = FileRecHandle(rec);
+    uint32_t length = 0;
+    if (h != 0 && h != LOST_FILE) {
+      const LONG at = _llseek(h, 0, 1);
+      const LONG end = _llseek(h, 0, 2);
+      _llseek(h, at, 0);
+      length = end < 0 ? 0 : static_cast<uint32_t>(end);
+    }
+    PutLe32(rec + ArkLengthOffset, length);
+    // A longer path, from an edit list of another make, keeps its bytes; its restore goes by
+    // the file's extension.
+    if (strnlen(reinterpret_cast<const char*>(rec), ArkHeaderTagOffset) < ArkHeaderTagOffset) {
+      PutLe16(rec + ArkHeaderTagOffset, ArkHeaderTag);
+      PutLe16(rec + ArkHeaderSizeOffset, FileHeaderSize[i]);
+    }
+    total += length;
+  }
+  return total;
+}
+
 }  // namespace
+
+void TitleEditListView(const char* path) {
+  if (!hWndEditList) return;
+  char title[200];
+  if (path && path[0])
+    wsprintf(title, "%sEditList View [%s]", RcvMidiTriggerFlag ? kMidiTriggerPrefix : "", path);
+  else
+    wsprintf(title, "%sEditList View", RcvMidiTriggerFlag ? kMidiTriggerPrefix : "");
+  SetWindowText(hWndEditList, title);
+}
 
 uint32_t BuildEditListImage(uint8_t* image) {
   uint32_t pos = PutBlock(image, hFileTable, FileRecMax, FileRecSize);
@@ -217,6 +254,16 @@ bool LoadEditListImage(const uint8_t* image, uint32_t length) {
   return true;
 }
 
+bool ReadImageFile(const char* path, uint8_t* image, uint32_t& length) {
+  const HFILE f = _lopen(path, OF_READ);
+  if (f == HFILE_ERROR) return false;
+  std::memset(image, 0, EdlReadBytes);
+  const UINT got = _lread(f, image, EdlReadBytes);
+  _lclose(f);
+  length = got == static_cast<UINT>(HFILE_ERROR) ? 0 : got;
+  return true;
+}
+
 bool ReplaceFileWith(const char* path, const uint8_t* image, uint32_t length) {
   char temp[sizeof szEditListName + 8];
   lstrcpyn(temp, path, sizeof temp - 4);
@@ -247,46 +294,78 @@ bool ReplaceFileWith(const char* path, const uint8_t* image, uint32_t length) {
 }
 
 void SaveEditListFile() {
-  if (!RunFileDialog(FileDlgSaveEditList, szEditListName)) return;
+  const bool archive = nArchiveFlag != 0;
+  if (!RunFileDialog(archive ? FileDlgCreateArchive : FileDlgSaveEditList, archive ? szArchiveName : szEditListName))
+    return;
   char path[sizeof szEditListName];
   lstrcpyn(path, ofFileStructure.szPathName, sizeof path);
   auto* image = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
   if (!image) return;
   std::memset(image, 0, EdlReadBytes);
   const uint32_t length = BuildEditListImage(image);
+  if (archive) ArchiveTotalBytes = PutArchiveLengths(image);
   const bool saved = ReplaceFileWith(path, image, length);
   GlobalUnlock(hPeakBuff);
   if (!saved) return;
+  if (archive) {
+    lstrcpy(szArchiveName, path);
+    nArchiveFlag = 0;
+    return;
+  }
   lstrcpy(szEditListName, path);
   HandleEdlFile = 1;
   TitleEditListView(szEditListName);
 }
 
-uint16_t OpenEditListFile() {
-  if (!RunFileDialog(FileDlgOpenEditList, szEditListName)) return 1;
+EDLOPEN ChooseAndLoadEditList() {
+  if (!RunFileDialog(FileDlgOpenEditList, szEditListName)) return EdlOpenCancelled;
   char path[sizeof szEditListName];
   lstrcpyn(path, ofFileStructure.szPathName, sizeof path);
-  const HFILE f = _lopen(path, OF_READ);
-  if (f == HFILE_ERROR) {
-    HandleEdlFile = -1;
-    return 0;
-  }
   auto* image = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
-  if (!image) {
-    _lclose(f);
-    return 0;
+  uint32_t length = 0;
+  if (!image || !ReadImageFile(path, image, length)) {
+    GlobalUnlock(hWorkBuff);
+    HandleEdlFile = -1;
+    return EdlOpenFailed;
   }
-  std::memset(image, 0, EdlReadBytes);
-  const UINT got = _lread(f, image, EdlReadBytes);
-  _lclose(f);
-  const uint32_t length = got == static_cast<UINT>(HFILE_ERROR) ? 0 : got;
   const bool loaded = LoadEditListImage(image, length);
   GlobalUnlock(hWorkBuff);
-  if (!loaded) return 0;
+  if (!loaded) return EdlOpenFailed;
   lstrcpy(szEditListName, path);
-  HandleEdlFile = f;
+  HandleEdlFile = 1;
   TitleEditListView(szEditListName);
-  return 0;
+  return EdlOpenLoaded;
+}
+
+uint16_t OpenEditListFile() { return ChooseAndLoadEditList() == EdlOpenCancelled ? 1 : 0; }
+
+bool KeepSessionImage() {
+  if (!hSessionImage) hSessionImage = GlobalAlloc(GMEM_MOVEABLE, EdlReadBytes);
+  auto* image = hSessionImage ? static_cast<uint8_t*>(GlobalLock(hSessionImage)) : nullptr;
+  if (!image) {
+    DropSessionImage();
+    SessionWarning(kNoMemoryText);
+    return false;
+  }
+  std::memset(image, 0, EdlReadBytes);
+  SessionImageLength = BuildEditListImage(image);
+  GlobalUnlock(hSessionImage);
+  return true;
+}
+
+bool ReloadSessionImage() {
+  auto* image = hSessionImage ? static_cast<uint8_t*>(GlobalLock(hSessionImage)) : nullptr;
+  if (!image) return false;
+  const bool loaded = LoadEditListImage(image, SessionImageLength);
+  GlobalUnlock(hSessionImage);
+  if (loaded) TitleEditListView(szEditListName);
+  return loaded;
+}
+
+void DropSessionImage() {
+  if (hSessionImage) GlobalFree(hSessionImage);
+  hSessionImage = 0;
+  SessionImageLength = 0;
 }
 
 void CloseEditList() {

@@ -112,7 +112,7 @@ void ListGotFocus(HWND list) {
 void RegionsDoubleClick() {
   GotoRegion();
   BringWindowToTop(hWndFull);
-  if (!nGetEdlRegionFlag) ActivateView(hWndSoundFile);
+  if (!hWndGetEdlRegion) ActivateView(hWndSoundFile);
 }
 
 // The entry's start on the whole timeline becomes the MultiTrack cursor.

@@ -11,6 +11,12 @@ constexpr uint32_t EdlReadBytes = 65280;
 constexpr uint16_t EdlMidiBlockBytes = 520;
 constexpr uint32_t EdlRateOffset = 126;  // file record 0's bytes 122 and 123
 constexpr uint16_t ArkLengthOffset = 124;
+// An archive record also keeps its file's header size at archive time (the tag, then the size)
+// in bytes the 116-character path limit leaves free, so that the restore writes back the same
+// header room: none for a headerless file.
+constexpr uint16_t ArkHeaderTagOffset = 118;
+constexpr uint16_t ArkHeaderSizeOffset = 120;
+constexpr uint16_t ArkHeaderTag = 0x4448;  // "HD"
 constexpr const char kEdlMidiTag[] = "MIDI ";
 constexpr const char kEdlTracksTag[] = "TRACKS 2-4 ";
 constexpr const char kEdlMixerTag[] = "MIXER 1-4  ";

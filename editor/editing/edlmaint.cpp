@@ -68,12 +68,8 @@ struct COMMANDFILE {
 bool ReadCheckedFile(FILEDLGCMD command, bool archive, COMMANDFILE& f) {
   if (!RunFileDialog(command, "")) return false;
   lstrcpyn(f.path, ofFileStructure.szPathName, sizeof f.path);
-  const HFILE h = _lopen(f.path, OF_READ);
-  if (h == HFILE_ERROR) return false;
   f.bytes.assign(EdlReadBytes, 0);
-  const UINT got = _lread(h, f.bytes.data(), EdlReadBytes);
-  _lclose(h);
-  f.length = got == static_cast<UINT>(HFILE_ERROR) ? 0 : got;
+  if (!ReadImageFile(f.path, f.bytes.data(), f.length)) return false;
   if (ParseEditListImage(f.bytes.data(), f.length, archive, f.layout) == EdlOk) return true;
   SessionWarning(archive ? "Not Proper Archive Format!\nThe File Is Left Unchanged."
                          : "Not Proper EditList Format!\nThe File Is Left Unchanged.");

@@ -11,40 +11,29 @@ GAINRATIO LevelRatio = kUnityRatio;
 char szLevelText[16] = "";
 int16_t LevelTextLength = 0;
 
-// The scaling loop is built for the widest vectors the processor has, where the compiler can.
-// (Not under the sanitizers, whose start-up the clones' resolver would run before.)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-#define VYR_NO_VECTOR_CLONES 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VYR_NO_VECTOR_CLONES 1
-#endif
-// (By GCC only: clang 14 does not build the clones everywhere.)
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(VYR_NO_VECTOR_CLONES)
-#define VYR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VYR_VECTOR_CLONES
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VYR_SCALE_AVX2 1
 #endif
 
 namespace {
 
 constexpr uint16_t kSampleLimit = 32767;
 
-// floor(p / div) for every product p = |s| x mult: |s| is at most 2^15 and mult at most 10,000,
-// so p < 2^29. With shift = 29 + ceil(log2 div) and magic = ceil(2^shift / div), p x magic /
-// 2^shift lies within 1/div above p / div, which never reaches the next integer: the quotient
-// is exact for every such p.
+// floor(m x mult / div) for every magnitude m up to 2^15 as one multiply and a shift: with
+// shift = 15 + bit_width(div), so that 2^shift > 2^15 x div, and magic = ceil(mult x 2^shift /
+// div), m x magic / 2^shift exceeds m x mult / div by less than m / 2^shift < 1 / div, which
+// never reaches the next integer: the quotient is exact. magic <= mult x 2^16 + 1 fits 32 bits
+// for any 16-bit mult.
 struct RECIPROCAL {
-  uint64_t magic;
+  uint32_t magic;
   uint32_t shift;
 };
-constexpr uint32_t kProductBits = 29;
 
-constexpr RECIPROCAL ReciprocalOf(uint16_t div) {
-  const uint32_t shift = kProductBits + static_cast<uint32_t>(std::bit_width(static_cast<uint32_t>(div - 1)));
-  return {((uint64_t{1} << shift) + div - 1) / div, shift};
+constexpr RECIPROCAL ReciprocalOf(GAINRATIO r) {
+  const uint32_t div = r.div ? r.div : 1;
+  const uint32_t shift = 15 + static_cast<uint32_t>(std::bit_width(div));
+  return {static_cast<uint32_t>(((uint64_t{r.mult} << shift) + div - 1) / div), shift};
 }
 
 void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
@@ -93,58 +82,114 @@ int16_t ScaleSample(int16_t s, GAINRATIO ratio, uint16_t& clip) {
 namespace {
 
 struct CHANNELSCALE {
-  uint32_t mult;
-  uint64_t magic;
+  uint32_t magic;
   uint32_t shift;
   int32_t keep;  // all ones: the sample is kept as it is
 };
 
 CHANNELSCALE ChannelScale(GAINRATIO r, bool keep) {
-  const RECIPROCAL rec = ReciprocalOf(r.div ? r.div : 1);
-  return {r.mult, rec.magic, rec.shift, keep ? -1 : 0};
+  const RECIPROCAL rec = ReciprocalOf(r);
+  return {rec.magic, rec.shift, keep ? -1 : 0};
 }
 
-constexpr size_t kLaneFrames = 1024;
+// One sample by the reciprocal; `over` gathers the unlimited quotients.
+int32_t ScaleOne(int32_t s, const CHANNELSCALE& c, uint32_t& over) {
+  const auto m = static_cast<uint32_t>(s < 0 ? -s : s);
+  const auto q = static_cast<uint32_t>((uint64_t{m} * c.magic) >> c.shift);
+  over |= q;
+  const auto limited = static_cast<int32_t>(std::min(q, uint32_t{kSampleLimit}));
+  return (s & c.keep) | ((s < 0 ? -limited : limited) & ~c.keep);
+}
 
-// One run of frames in int16_t lanes, left and right interleaved. Written for the vectorizer:
-// both channels in one pass, every choice a select.
-VYR_VECTOR_CLONES uint32_t ScaleLanes(int16_t* lane, size_t frames, const CHANNELSCALE& l, const CHANNELSCALE& r) {
-  uint32_t over = 0;
-  for (size_t f = 0; f < frames; ++f) {
-    const int32_t a = lane[2 * f], b = lane[2 * f + 1];
-    const auto ma = static_cast<uint32_t>(a < 0 ? -a : a), mb = static_cast<uint32_t>(b < 0 ? -b : b);
-    const auto qa = static_cast<uint32_t>((uint64_t{ma * l.mult} * l.magic) >> l.shift);
-    const auto qb = static_cast<uint32_t>((uint64_t{mb * r.mult} * r.magic) >> r.shift);
-    over |= (qa > kSampleLimit ? 1u : 0u) & ~static_cast<uint32_t>(l.keep);
-    over |= (qb > kSampleLimit ? 2u : 0u) & ~static_cast<uint32_t>(r.keep);
-    const auto la = static_cast<int32_t>(std::min(qa, uint32_t{kSampleLimit}));
-    const auto lb = static_cast<int32_t>(std::min(qb, uint32_t{kSampleLimit}));
-    const int32_t sa = a < 0 ? -la : la, sb = b < 0 ? -lb : lb;
-    lane[2 * f] = static_cast<int16_t>((a & l.keep) | (sa & ~l.keep));
-    lane[2 * f + 1] = static_cast<int16_t>((b & r.keep) | (sb & ~r.keep));
+// Frames as 32-bit words, left sample low: the portable loop, also the tail of the vector one.
+void ScaleWords(uint8_t* at, size_t frames, const CHANNELSCALE& l, const CHANNELSCALE& r, uint32_t& overL,
+                uint32_t& overR) {
+  for (size_t f = 0; f < frames; ++f, at += 4) {
+    uint32_t w;
+    std::memcpy(&w, at, 4);
+    const int32_t a = ScaleOne(static_cast<int16_t>(w), l, overL);
+    const int32_t b = ScaleOne(static_cast<int16_t>(w >> 16), r, overR);
+    w = (static_cast<uint32_t>(a) & 0xFFFFu) | (static_cast<uint32_t>(b) << 16);
+    std::memcpy(at, &w, 4);
   }
-  return over;
 }
+
+#if VYR_SCALE_AVX2
+// Eight frames a step: each channel sign-extended into 32-bit lanes, its magnitudes multiplied
+// as even and odd 64-bit halves, shifted and put back together, limited, signed, kept or not.
+__attribute__((target("avx2"))) inline __m256i QuotientsAvx2(__m256i m, __m256i magic, __m128i shift) {
+  const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(m, magic), shift);
+  const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(m, 32), magic), shift);
+  return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+__attribute__((target("avx2"))) size_t ScaleWordsAvx2(uint8_t* at, size_t frames, const CHANNELSCALE& l,
+                                                      const CHANNELSCALE& r, uint32_t& overL, uint32_t& overR) {
+  const __m256i magicL = _mm256_set1_epi32(static_cast<int32_t>(l.magic));
+  const __m256i magicR = _mm256_set1_epi32(static_cast<int32_t>(r.magic));
+  const __m128i shiftL = _mm_cvtsi32_si128(static_cast<int32_t>(l.shift));
+  const __m128i shiftR = _mm_cvtsi32_si128(static_cast<int32_t>(r.shift));
+  const __m256i keepL = _mm256_set1_epi32(l.keep), keepR = _mm256_set1_epi32(r.keep);
+  const __m256i limit = _mm256_set1_epi32(kSampleLimit);
+  __m256i gotL = _mm256_setzero_si256(), gotR = gotL;
+  size_t f = 0;
+  for (; f + 8 <= frames; f += 8, at += 32) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i a = _mm256_srai_epi32(_mm256_slli_epi32(w, 16), 16), b = _mm256_srai_epi32(w, 16);
+    const __m256i qa = QuotientsAvx2(_mm256_abs_epi32(a), magicL, shiftL);
+    const __m256i qb = QuotientsAvx2(_mm256_abs_epi32(b), magicR, shiftR);
+    gotL = _mm256_or_si256(gotL, qa);
+    gotR = _mm256_or_si256(gotR, qb);
+    const __m256i sa = _mm256_blendv_epi8(_mm256_sign_epi32(_mm256_min_epu32(qa, limit), a), a, keepL);
+    const __m256i sb = _mm256_blendv_epi8(_mm256_sign_epi32(_mm256_min_epu32(qb, limit), b), b, keepR);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blend_epi16(sa, _mm256_slli_epi32(sb, 16), 0xAA));
+  }
+  alignas(32) uint32_t lanes[16];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), gotL);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes + 8), gotR);
+  for (int i = 0; i < 8; ++i) {
+    overL |= lanes[i];
+    overR |= lanes[8 + i];
+  }
+  return f;
+}
+
+bool HaveAvx2() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return have;
+}
+#endif
 
 }  // namespace
 
 void ScaleFrames(uint8_t* block, uint32_t frames, GAINRATIO left, GAINRATIO right, bool keepLeft, bool keepRight,
                  uint16_t& leftClip, uint16_t& rightClip) {
-  // The blocks hold little-endian words like the machine, so they are scaled as int16_t lanes.
+  // The blocks hold little-endian words like the machine, so a frame is one 32-bit word.
   static_assert(std::endian::native == std::endian::little);
   const CHANNELSCALE l = ChannelScale(left, keepLeft), r = ChannelScale(right, keepRight);
-  uint32_t over = 0;
-  int16_t lane[2 * kLaneFrames];
-  for (uint32_t done = 0; done < frames;) {
-    const size_t n = std::min<size_t>(kLaneFrames, frames - done);
-    uint8_t* at = block + size_t{done} * 4;
-    std::memcpy(lane, at, n * 4);
-    over |= ScaleLanes(lane, n, l, r);
-    std::memcpy(at, lane, n * 4);
-    done += static_cast<uint32_t>(n);
+  uint32_t overL = 0, overR = 0;
+  size_t done = 0;
+#if VYR_SCALE_AVX2
+  if (HaveAvx2()) done = ScaleWordsAvx2(block, frames, l, r, overL, overR);
+#endif
+  ScaleWords(block + done * 4, frames - done, l, r, overL, overR);
+  // A quotient past the limit was limited, unless its channel was kept.
+  if (overL > kSampleLimit && !l.keep) leftClip = 1;
+  if (overR > kSampleLimit && !r.keep) rightClip = 1;
+}
+
+void MixBuffers(uint8_t* region, uint8_t* dest, uint32_t bytes, GAINRATIO regionRatio, GAINRATIO destRatio,
+                uint16_t& regionClip, uint16_t& destClip) {
+  const uint32_t frames = bytes / 4;
+  if (regionRatio != kUnityRatio) ScaleFrames(region, frames, regionRatio, regionRatio, false, false, regionClip, regionClip);
+  if (destRatio != kUnityRatio) ScaleFrames(dest, frames, destRatio, destRatio, false, false, destClip, destClip);
+  for (uint32_t at = 0; at + 2 <= frames * 4; at += 2) {
+    const int32_t sum = int32_t{GetLeS16(dest + at)} + GetLeS16(region + at);
+    PutLeS16(dest + at, static_cast<int16_t>(std::clamp<int32_t>(sum, -32768, 32767)));
   }
-  if (over & 1u) leftClip = 1;
-  if (over & 2u) rightClip = 1;
 }
 
 bool LevelScroll(uint16_t& level, WPARAM code, uint16_t thumb) {

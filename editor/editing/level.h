@@ -44,6 +44,12 @@ int16_t ScaleSample(int16_t s, GAINRATIO ratio, uint16_t& clip);
 void ScaleFrames(uint8_t* block, uint32_t frames, GAINRATIO left, GAINRATIO right, bool keepLeft, bool keepRight,
                  uint16_t& leftClip, uint16_t& rightClip);
 
+// The mix of a region block into a destination block of `bytes` bytes: each block scaled with
+// its ratio (a block at unity not touched), then every destination word the sum of the two,
+// held to -32768..32767 so that a sum past the 16-bit range never wraps.
+void MixBuffers(uint8_t* region, uint8_t* dest, uint32_t bytes, GAINRATIO regionRatio, GAINRATIO destRatio,
+                uint16_t& regionClip, uint16_t& destClip);
+
 // The level a slider's WM_HSCROLL code gives (`thumb` for the thumb codes); false when the code
 // changes nothing. SB_THUMBPOSITION only sets the thumb back, so it counts as a change.
 bool LevelScroll(uint16_t& level, WPARAM code, uint16_t thumb);

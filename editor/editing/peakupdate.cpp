@@ -43,10 +43,21 @@ void ResetPeakStream() { StreamLeftMax = StreamRightMax = 0; }
 uint16_t UpdatePeakDataStream() {
   if (PeakBytesPending >= kPeakChunkBytes && FlushPeakBuffer() != 0) return kPeakWriteFailed;
   const uint8_t* p = PtrPeakSource;
-  for (uint16_t f = 0; f < ProcessChunkSize / 4; ++f, p += 4) {
-    StreamLeftMax = std::max(StreamLeftMax, PeakMagnitude(GetLeS16(p)));
-    StreamRightMax = std::max(StreamRightMax, PeakMagnitude(GetLeS16(p + 2)));
-    if (--PeaksPerChunk != 0) continue;
+  uint32_t frames = ProcessChunkSize / 4;
+  if (PeaksPerChunk == 0) PeaksPerChunk = kPeakGroupFrames;
+  while (frames > 0) {
+    // The frames up to the open group's end, or to the block's, in one run.
+    const uint32_t run = std::min<uint32_t>(frames, PeaksPerChunk);
+    uint16_t left = StreamLeftMax, right = StreamRightMax;
+    for (uint32_t f = 0; f < run; ++f, p += 4) {
+      left = std::max(left, PeakMagnitude(GetLeS16(p)));
+      right = std::max(right, PeakMagnitude(GetLeS16(p + 2)));
+    }
+    StreamLeftMax = left;
+    StreamRightMax = right;
+    frames -= run;
+    PeaksPerChunk = static_cast<uint16_t>(PeaksPerChunk - run);
+    if (PeaksPerChunk != 0) continue;
     PutLe16(PtrPeakData + PeakBytesPending, StreamLeftMax);
     PutLe16(PtrPeakData + PeakBytesPending + 2, StreamRightMax);
     PeakBytesPending = static_cast<uint16_t>(PeakBytesPending + kPeakEntryBytes);

@@ -12,6 +12,7 @@
 #include "editing/fade.h"
 #include "editing/level.h"
 #include "editing/processframe.h"
+#include "editing/transportpopups.h"
 #include "editing/volume.h"
 
 #include <algorithm>
@@ -24,33 +25,32 @@ namespace {
 
 void SeekPreview(uint32_t pos) { _llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos), 0); }
 
-void ShowHeard(uint16_t, uint32_t pos) {
+// The active process on the part of the slot inside the marked area.
+void FilterPreviewBuffer(uint8_t* slot, uint16_t bytes) {
+  if (RackProcessPlayFlag && lpfnDLLRack1DataFilter) lpfnDLLRack1DataFilter(slot, bytes);
+  else if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
+  else if (nFadePreviewFlag) FadeDataFilter(slot, bytes);
+}
+
+}  // namespace
+
+void ShowPreviewHeard(uint16_t, uint32_t pos) {
   PlayPos = pos;
   ShowPlayPosition();
 }
 
-// The active process on the part of the slot inside the marked area.
-void FilterPreviewBuffer(uint8_t* slot, uint16_t bytes) {
-  if (nVolumePreviewFlag) VolumeDataFilter(slot, bytes, PreviewLeftRatio, PreviewRightRatio);
-  else if (nFadePreviewFlag) FadeDataFilter(slot, bytes);
-}
-
-void CuePreviewPlayback() {
+void CuePreviewRing(uint32_t from, uint16_t (*read)(uint8_t* slot)) {
   PreRollLeft = PostRollLeft = PreRollBlocks;
   // The pre-roll never starts before the file's first byte.
-  while (PreRollLeft && uint32_t{PreRollLeft} * BlockBytes > MarkBegin) --PreRollLeft;
-  const uint32_t start = MarkBegin - uint32_t{PreRollLeft} * BlockBytes;
+  while (PreRollLeft && uint32_t{PreRollLeft} * BlockBytes > from) --PreRollLeft;
+  const uint32_t start = from - uint32_t{PreRollLeft} * BlockBytes;
   SeekPreview(start);
-  PreviewPostRollFlag = 0;
-  ProcessBlockBytes = BlockBytes;
   const uint16_t room = FifoBlockCount > 4 ? static_cast<uint16_t>(FifoBlockCount - 4) : 0;
   const auto slots = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{PlayLatencyBlocks} + PreviewPreLoadBlocks, room));
   SetCursor(LoadCursor(0, IDC_WAIT));
-  PreloadPlaySlots(start, slots, ReadPreviewBuffer);
+  PreloadPlaySlots(start, slots, read);
   SetCursor(LoadCursor(0, IDC_ARROW));
 }
-
-}  // namespace
 
 uint16_t ReadPreviewBuffer(uint8_t* slot) {
   if (PostRollLeft == 0) return 0;
@@ -84,14 +84,17 @@ uint16_t ReadPreviewBuffer(uint8_t* slot) {
 uint16_t StartProcessPreview() {
   if (TransportState != TS_STOPPED || CheckMarkedArea() != 0) return 0;
   if (AcquireTransportCard(TS_PROCESSPREVIEW)) return 0;
+  OpenPreviewPopups();
   EnterTransportState(TS_PROCESSPREVIEW, PreviewCallback);
   PlayEndPos = MarkEnd;
-  CuePreviewPlayback();
+  PreviewPostRollFlag = 0;
+  ProcessBlockBytes = BlockBytes;
+  CuePreviewRing(MarkBegin, ReadPreviewBuffer);
   StartTransportCard();
   return 0;
 }
 
-uint16_t PreviewCallback() { return PlayTick(ReadPreviewBuffer, ShowHeard); }
+uint16_t PreviewCallback() { return PlayTick(ReadPreviewBuffer, ShowPreviewHeard); }
 
 uint16_t StopProcessPreview() {
   if (!LeaveTransportState(TS_PROCESSPREVIEW)) return 0;

@@ -15,6 +15,13 @@ extern uint16_t nVolumePreviewFlag, nFadePreviewFlag, nCutPreviewFlag, RackProce
 uint16_t StartProcessPreview();
 uint16_t PreviewCallback();
 uint16_t StopProcessPreview();
+// The start of a preview at `from`: PreRollLeft and PostRollLeft set (the pre-roll shortened
+// near the file's start), the sound file sought to the pre-roll, the ring preloaded through
+// `read` from there.
+void CuePreviewRing(uint32_t from, uint16_t (*read)(uint8_t* slot));
+// The play position shown at the position heard.
+void ShowPreviewHeard(uint16_t slot, uint32_t pos);
+
 // Fills one slot from the preview's position; returns the bytes read (fewer than a slot once
 // the post-roll is over or the file has ended).
 uint16_t ReadPreviewBuffer(uint8_t* slot);

@@ -1,6 +1,5 @@
 #include "editing/processcuts.h"
 
-#include "core/files/filedialogs.h"
 #include "core/files/peakfile.h"
 #include "core/files/soundfile.h"
 #include "core/popups/messagepopup.h"
@@ -40,27 +39,6 @@ void RegisterCutsRoutes() {
 }
 
 uint32_t ChunkSteps(uint32_t bytes) { return (bytes + kPeakChunkBytes - 1) / kPeakChunkBytes; }
-
-// The file's data length is its size less the header, in whole frames.
-uint32_t DataLengthOnDisk() {
-  const LONG size = _llseek(HandleSoundFile, 0, 2);
-  return size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
-}
-
-LONG PeakLengthOnDisk() { return _llseek(HandlePeakFile, 0, 2); }
-
-// A file that keeps a header gets its sizes refreshed; one without stays without.
-void RefreshHeader() {
-  if (SoundHeaderSize == 0) return;
-  char ext[sizeof szAppendExt];
-  lstrcpy(ext, szAppendExt);
-  const uint16_t recordHeader = RecordHeaderSize;
-  lstrcpy(szAppendExt, SoundHeaderSize == kSndFileHeaderBytes ? ".snd" : ".wav");
-  RecordHeaderSize = SoundHeaderSize;
-  WriteSoundFileHeader(HandleSoundFile);
-  RecordHeaderSize = recordHeader;
-  lstrcpy(szAppendExt, ext);
-}
 
 void Warn(const char* text) { MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL); }
 
@@ -152,8 +130,8 @@ void ProcessCut() {
   if (!chunk || !ReopenSoundFilesForWriting()) {
     Warn(kOpenForWritingText);
   } else if (MoveAndTruncate(chunk)) {
-    const uint32_t after = DataLengthOnDisk();
-    if (after != before) RefreshHeader();
+    const uint32_t after = SoundDataLengthOnDisk();
+    if (after != before) RefreshSoundHeader();
     SoundFileLength = after;
     PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));
   }

@@ -51,27 +51,73 @@ bool SaveArea(const PROCESSDEF& def, uint32_t start, uint32_t length, uint32_t p
   return SaveUndoInfo() == 0;
 }
 
-// The blocks of the area, each read, worked on, written back and its peaks updated. `touched`
-// tells whether any write reached the file.
-LoopEnd RunBlocks(const PROCESSDEF& def, uint8_t* block, uint32_t start, uint32_t length, bool& touched) {
+// The area in transfer blocks, each read, worked on chunk by chunk, written back, and only then
+// its chunks' peaks updated, so the peak file never gets ahead of the sound file. `touched` tells
+// whether any write reached the file.
+LoopEnd RunBlocks(const PROCESSDEF& def, const TRANSFERBLOCK& block, uint32_t start, uint32_t length, bool& touched) {
   uint32_t pos = start;
   const uint32_t end = start + length;
   while (pos < end) {
-    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, end - pos));
-    const int32_t n = ReadWhole(HandleSoundFile, block, want);
+    const uint32_t want = std::min(block.bytes, end - pos);
+    const int64_t n = ReadArea(HandleSoundFile, block.data, want);
     if (n < 0) return LoopEnd::Failed;
     if (n == 0) break;  // a file shorter than its area
-    const auto got = static_cast<uint16_t>(n);
+    const auto got = static_cast<uint32_t>(n);
     if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + pos), 0) == HFILE_ERROR) return LoopEnd::Failed;
-    def.block(block, got);
+    for (uint32_t at = 0; at < got; at += kPeakChunkBytes)
+      def.block(block.data + at, static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, got - at)));
     touched = true;
-    if (!WriteWhole(HandleSoundFile, block, got)) return LoopEnd::Failed;
+    if (!WriteArea(HandleSoundFile, block.data, got)) return LoopEnd::Failed;
     pos += got;
-    PeaksPerChunk = static_cast<uint16_t>(got / kPeakGroupBytes);
-    if (UpdatePeakData() != 0) return LoopEnd::Failed;
-    UpdateBarDisplay();
+    for (uint32_t at = 0; at < got; at += kPeakChunkBytes) {
+      PtrPeakSource = block.data + at;
+      PeaksPerChunk = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, got - at) / kPeakGroupBytes);
+      if (UpdatePeakData() != 0) return LoopEnd::Failed;
+      UpdateBarDisplay();
+    }
     if (got < want) break;
     if (pos < end && KeyPressWaiting()) return LoopEnd::Aborted;
+  }
+  return LoopEnd::Completed;
+}
+
+// The entries of the block's whole groups written straight at their place in the peak file:
+// the blocks of a backward process do not come in the order of the peak buffer.
+bool WriteBlockPeaks(const uint8_t* block, uint16_t bytes, uint32_t peakAt) {
+  const auto groups = static_cast<uint16_t>(bytes / kPeakGroupBytes);
+  if (groups == 0) return true;
+  ComputePeakEntries(block, groups, PtrPeakData);
+  return _llseek(HandlePeakFile, static_cast<LONG>(peakAt), 0) != HFILE_ERROR &&
+         WriteWhole(HandlePeakFile, PtrPeakData, static_cast<uint16_t>(groups * kPeakEntryBytes));
+}
+
+// The blocks of a process that makes them (PROCESSDEF::fill), forward or backward.
+LoopEnd RunMadeBlocks(const PROCESSDEF& def, uint8_t* block, uint32_t start, uint32_t length, uint32_t peakPos,
+                      bool& touched) {
+  const uint32_t count = ChunkCount(length);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t offset = (def.backward ? count - 1 - i : i) * uint32_t{kPeakChunkBytes};
+    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, length - offset));
+    ProcessBlockPos = start + offset;
+    const LONG at = static_cast<LONG>(SoundHeaderSize + ProcessBlockPos);
+    if (_llseek(HandleSoundFile, at, 0) == HFILE_ERROR) return LoopEnd::Failed;
+    const uint16_t got = def.fill(block, want);
+    if (got == kProcessFillFailed || got > want) return LoopEnd::Failed;
+    // Going backward every block but the first processed lies inside what the sources hold.
+    if (got < want && def.backward) return LoopEnd::Failed;
+    if (got == 0) break;
+    if (_llseek(HandleSoundFile, at, 0) == HFILE_ERROR) return LoopEnd::Failed;
+    touched = true;
+    if (!WriteWhole(HandleSoundFile, block, got)) return LoopEnd::Failed;
+    if (def.backward) {
+      if (!WriteBlockPeaks(block, got, peakPos + offset / kPeakGroupBytes * kPeakEntryBytes)) return LoopEnd::Failed;
+    } else {
+      PeaksPerChunk = static_cast<uint16_t>(got / kPeakGroupBytes);
+      if (UpdatePeakData() != 0) return LoopEnd::Failed;
+    }
+    UpdateBarDisplay();
+    if (got < want) break;
+    if (i + 1 < count && KeyPressWaiting()) return LoopEnd::Aborted;
   }
   return LoopEnd::Completed;
 }
@@ -88,6 +134,8 @@ void ReportStop(LoopEnd end, bool touched, bool undo) {
 
 }  // namespace
 
+uint32_t ProcessBlockPos = 0;
+
 uint16_t CheckMarkedArea() {
   if (!HandleSoundFile) return 1;
   if (MarkBegin != MarkEnd) return 0;
@@ -103,14 +151,22 @@ uint16_t RunMarkedAreaProcess(const PROCESSDEF& def) {
 
 uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) {
   if (PcmActiveFlag || TransportState != TS_STOPPED || !HandleSoundFile || length == 0) return PROCESS_REFUSED;
-  lstrcpyn(szMessageText, def.question, sizeof szMessageText);
-  ConfirmWithUndo();
-  if (ConfirmResult == CONFIRM_CANCEL) {
-    DestroyConfirmWindow();
-    return PROCESS_CANCELLED;
+  // Only a process that makes its blocks can go backward (or past the file's end).
+  if (def.backward && !def.fill) return PROCESS_REFUSED;
+  if (def.question) {
+    lstrcpyn(szMessageText, def.question, sizeof szMessageText);
+    ConfirmWithUndo();
+    if (ConfirmResult == CONFIRM_CANCEL) {
+      DestroyConfirmWindow();
+      return PROCESS_CANCELLED;
+    }
+  } else {
+    // A writing pass whose question and undo save came before it (an effect's scan).
+    ConfirmResult = CONFIRM_NOUNDO;
   }
   auto* block = static_cast<uint8_t*>(GlobalLock(hWorkBuff));
   PtrPeakData = static_cast<uint8_t*>(GlobalLock(hPeakBuff));
+  TRANSFERBLOCK transfer = TakeTransferBlock(block);
   const uint32_t lengthBefore = SoundFileLength;
   uint16_t result = PROCESS_UNCHANGED;
   bool undo = false;
@@ -137,7 +193,8 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
     }
     if (go) {
       ShowBarDisplayMsg(def.progressText);
-      end = RunBlocks(def, block, start, length, touched);
+      end = def.fill ? RunMadeBlocks(def, block, start, length, peakPos, touched)
+                     : RunBlocks(def, transfer, start, length, touched);
       // The entries of every block written are kept, whatever ended the loop.
       if (!WriteWhole(HandlePeakFile, PtrPeakData, PeakBytesPending) && end == LoopEnd::Completed) {
         end = LoopEnd::Failed;
@@ -145,14 +202,18 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
       }
       PeakBytesPending = 0;
       result = end == LoopEnd::Completed ? PROCESS_DONE : PROCESS_STOPPED;
+      // A paste that ran past the end (also one stopped part way) has lengthened the file.
+      if (touched && SoundDataLengthOnDisk() != lengthBefore) TakeNewSoundLength();
     }
   }
   if (undo) NoteUndoLengthAfter(SoundFileLength);
   else if (SoundFileLength != lengthBefore) DropUndoInfo();
   ReopenSoundFilesReadOnly();
+  if (SoundFileLength != lengthBefore) AdjustViewsToLength();
   DestroyBarDisplay();
   DestroyConfirmWindow();
   if (def.closeWindow) def.closeWindow();
+  ReleaseTransferBlock(transfer);
   GlobalUnlock(hWorkBuff);
   GlobalUnlock(hPeakBuff);
   if (result == PROCESS_STOPPED) ReportStop(end, touched, undo);
@@ -160,3 +221,18 @@ uint16_t RunAreaProcess(const PROCESSDEF& def, uint32_t start, uint32_t length) 
   RepaintSoundViews();
   return result;
 }
+
+void PrepareProcessPeaks(uint8_t* block) { PreparePeakUpdate(block); }
+
+bool SaveProcessUndo(const char* undoText, uint32_t start, uint32_t length, uint32_t peakPos, bool& saved) {
+  PROCESSDEF def{};
+  def.undoText = undoText;
+  saved = SaveArea(def, start, length, peakPos);
+  if (saved) return true;
+  if (MessageBox(0, kNoUndoRoomText, "WARNING!", MB_SYSTEMMODAL | MB_ICONQUESTION | MB_OKCANCEL) != IDOK) return false;
+  // Going on without undo: the old undo file no longer matches what is about to change.
+  DropUndoInfo();
+  return true;
+}
+
+void ReportProcessFailure(bool touched, bool undo) { ReportStop(LoopEnd::Failed, touched, undo); }

@@ -6,12 +6,12 @@
 #include "core/views/viewgeometry.h"
 #include "editing/level.h"
 
-HWND CreateProcessWindow(const char* cls, const char* title, int16_t clientHeight) {
+HWND CreateProcessWindow(const char* cls, const char* title, int16_t clientHeight, int16_t width) {
   RECT full{};
   if (hWndFull) GetWindowRect(hWndFull, &full);
   const int height = GetSystemMetrics(SM_CYCAPTION) + clientHeight;
   return CreateWindow(cls, title, WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION,
-                      (nScreenMaxh - kProcessWindowWidth) / 2, full.top, kProcessWindowWidth, height, hWndMain, 0,
+                      (nScreenMaxh - width) / 2, full.top, width, height, hWndMain, 0,
                       hInstMain, nullptr);
 }
 

@@ -12,8 +12,8 @@
 constexpr int16_t kProcessWindowWidth = 486;
 constexpr int16_t kProcessColumnWidth = 166, kProcessColumnFromRight = 176;
 
-// The window of class `cls`, `clientHeight` below its caption; 0 when it cannot be created.
-HWND CreateProcessWindow(const char* cls, const char* title, int16_t clientHeight);
+// The window of class `cls`, `width` wide and `clientHeight` below its caption; 0 when it cannot be created.
+HWND CreateProcessWindow(const char* cls, const char* title, int16_t clientHeight, int16_t width = kProcessWindowWidth);
 // The left edge of the button column of `window`.
 int ProcessColumn(HWND window);
 HWND MakeProcessButton(HWND window, const char* text, int id, int x, int y, int width);

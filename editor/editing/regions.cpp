@@ -513,3 +513,12 @@ uint16_t GotoRegion() {
   }
   return 0;
 }
+
+void GetFilePath(uint16_t fileIndex, char* path) {
+  path[0] = 0;
+  if (fileIndex >= FileRecMax) return;
+  Locked files(hFileTable);
+  if (!files) return;
+  const uint8_t* rec = FileRecord(files.get(), fileIndex);
+  if (IsLiveRecord(rec)) lstrcpyn(path, PathOf(rec), FileHandleOffset);
+}

@@ -48,3 +48,5 @@ void UpdateRegion();
 void DeleteRegion();
 uint16_t GotoRegion();  // 0 shown with its range marked, 1 not
 void GetRegionRecord(uint16_t region);
+// The path of file slot `fileIndex` into `path` (128 bytes); empty when the slot holds no file.
+void GetFilePath(uint16_t fileIndex, char* path);

@@ -1,5 +1,6 @@
 #include "editing/rewrite.h"
 
+#include "core/files/filedialogs.h"
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
 #include "core/files/soundfile.h"
@@ -34,16 +35,59 @@ bool WriteWhole(HFILE file, const uint8_t* buffer, uint16_t bytes) {
   return WriteSoundData(file, buffer, bytes) == int32_t{bytes};
 }
 
-int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool progress) {
+TRANSFERBLOCK TakeTransferBlock(uint8_t* fallback) {
+  constexpr uint32_t bytes = kTransferChunks * kPeakChunkBytes;
+  const HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  auto* data = handle ? static_cast<uint8_t*>(GlobalLock(handle)) : nullptr;
+  if (data) return {handle, data, bytes};
+  if (handle) GlobalFree(handle);
+  return {0, fallback, fallback ? uint32_t{kPeakChunkBytes} : 0};
+}
+
+void ReleaseTransferBlock(TRANSFERBLOCK& block) {
+  if (block.handle) {
+    GlobalUnlock(block.handle);
+    GlobalFree(block.handle);
+  }
+  block = {0, nullptr, 0};
+}
+
+int64_t ReadArea(HFILE file, uint8_t* buffer, uint32_t bytes) {
+  if (bytes <= kPeakChunkBytes) return ReadWhole(file, buffer, static_cast<uint16_t>(bytes));
   uint32_t done = 0;
-  while (done < count) {
-    const auto want = static_cast<uint16_t>(std::min<uint32_t>(kPeakChunkBytes, count - done));
-    const int32_t n = ReadWhole(from, chunk, want);
-    if (n < 0 || !WriteWhole(to, chunk, static_cast<uint16_t>(n))) return -1;
+  while (done < bytes) {
+    const long n = _hread(file, buffer + done, static_cast<long>(bytes - done));
+    if (n < 0) return kSoundIoFailed;
+    if (n == 0) break;
     done += static_cast<uint32_t>(n);
-    if (progress) UpdateBarDisplay();
+  }
+  return done;
+}
+
+bool WriteArea(HFILE file, const uint8_t* buffer, uint32_t bytes) {
+  if (bytes <= kPeakChunkBytes) return WriteWhole(file, buffer, static_cast<uint16_t>(bytes));
+  return _hwrite(file, reinterpret_cast<LPCSTR>(buffer), static_cast<long>(bytes)) == static_cast<long>(bytes);
+}
+
+void StepBarPerChunk(uint32_t bytes) {
+  for (uint32_t at = 0; at < bytes; at += kPeakChunkBytes) UpdateBarDisplay();
+}
+
+int64_t CopyFileBytes(HFILE from, HFILE to, uint32_t count, uint8_t* chunk, bool progress) {
+  TRANSFERBLOCK block = TakeTransferBlock(chunk);
+  int64_t done = block.bytes ? 0 : -1;
+  while (done >= 0 && done < count) {
+    const uint32_t want = std::min(block.bytes, count - static_cast<uint32_t>(done));
+    const int64_t n = ReadArea(from, block.data, want);
+    if (n < 0 || !WriteArea(to, block.data, static_cast<uint32_t>(n))) {
+      done = -1;
+      break;
+    }
+    done += n;
+    if (progress) StepBarPerChunk(static_cast<uint32_t>(n));
     if (n < want) break;
   }
+  ReleaseTransferBlock(block);
   return done;
 }
 
@@ -68,6 +112,51 @@ int64_t MoveFileBytes(HFILE file, uint32_t from, uint32_t to, uint32_t count, ui
 void TruncateFileAt(HFILE file, uint32_t offset) {
   _llseek(file, static_cast<LONG>(offset), 0);
   _lwrite(file, "", 0);
+}
+
+uint32_t SoundDataLengthOnDisk() {
+  const LONG size = _llseek(HandleSoundFile, 0, 2);
+  return size > SoundHeaderSize ? (static_cast<uint32_t>(size) - SoundHeaderSize) & ~uint32_t{3} : 0;
+}
+
+LONG PeakLengthOnDisk() { return _llseek(HandlePeakFile, 0, 2); }
+
+void RefreshSoundHeader() {
+  if (SoundHeaderSize == 0) return;
+  char ext[sizeof szAppendExt];
+  lstrcpy(ext, szAppendExt);
+  const uint16_t recordHeader = RecordHeaderSize;
+  lstrcpy(szAppendExt, SoundHeaderSize == kSndFileHeaderBytes ? ".snd" : ".wav");
+  RecordHeaderSize = SoundHeaderSize;
+  WriteSoundFileHeader(HandleSoundFile);
+  RecordHeaderSize = recordHeader;
+  lstrcpy(szAppendExt, ext);
+}
+
+void TakeNewSoundLength() {
+  const uint32_t length = SoundDataLengthOnDisk();
+  RefreshSoundHeader();
+  const uint32_t want = PeakFileBytes(length);
+  LONG have = PeakLengthOnDisk();
+  // The process wrote the entries of the groups it rewrote; a group it only completed (the old
+  // last one, when the data grew from an offset inside a group) gets its entry here.
+  while (have >= 0 && static_cast<uint32_t>(have) + kPeakEntryBytes <= want) {
+    uint8_t group[kPeakGroupBytes], entry[kPeakEntryBytes];
+    const uint32_t from = static_cast<uint32_t>(have) / kPeakEntryBytes * kPeakGroupBytes;
+    if (_llseek(HandleSoundFile, static_cast<LONG>(SoundHeaderSize + from), 0) == HFILE_ERROR ||
+        ReadWhole(HandleSoundFile, group, kPeakGroupBytes) != kPeakGroupBytes)
+      break;
+    ComputePeakEntries(group, 1, entry);
+    if (_llseek(HandlePeakFile, have, 0) == HFILE_ERROR || !WriteWhole(HandlePeakFile, entry, kPeakEntryBytes)) break;
+    have += kPeakEntryBytes;
+  }
+  if (have > static_cast<LONG>(want)) TruncateFileAt(HandlePeakFile, want);
+  SoundFileLength = length;
+  PeakFileLength = static_cast<uint32_t>(std::max<LONG>(PeakLengthOnDisk(), 0));
+}
+
+bool SizeFileTo(HFILE file, uint32_t length) {
+  return _llseek(file, static_cast<LONG>(length), 0) != HFILE_ERROR && _lwrite(file, "", 0) == 0;
 }
 
 bool ReopenSoundFilesForWriting() {

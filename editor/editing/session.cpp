@@ -35,6 +35,7 @@ void ShowTrackSequence(uint16_t track) {
   ActiveTrack = track % kTrackCount;
   hSeqTable = hTrackSeqTable[ActiveTrack];
   FillSequenceList();
+  UpdateSelectedTrackMark();
   if (hWndEditList) InvalidateRect(hWndEditList, nullptr, FALSE);
 }
 

@@ -10,16 +10,11 @@
 
 STOREDVIEW StoredView{};
 
-namespace {
-
-// The sign that the view was taken: beep, a fifth of a second, beep.
 void DoubleBeep() {
   MessageBeep(static_cast<UINT>(-1));
   TimerDelay(200);
   MessageBeep(static_cast<UINT>(-1));
 }
-
-}  // namespace
 
 void StoreView() {
   if (!HandleSoundFile) return;

@@ -18,3 +18,5 @@ constexpr uint16_t kStoreViewCommand = 1120, kRecallViewCommand = 1130;
 
 void StoreView();
 void RecallView();
+// The sign that a view or the clipboard was taken: beep, a fifth of a second, beep.
+void DoubleBeep();

@@ -88,8 +88,12 @@ void PositionAtArea() {
   _llseek(HandlePeakFile, static_cast<LONG>(UndoPeakOffset), 0);
 }
 
-// Writes header, samples and peaks into `file`; the counts saved, or false on a failure.
+// Writes header, samples and peaks into `file`; the counts saved, or false on a failure. The
+// file is given its whole length first, so a disk without room for it fails the save before a
+// byte is copied, and the copy then fills space it already holds.
 bool WriteUndoFile(HFILE file, uint8_t* chunk, uint32_t& samples, uint32_t& peaks) {
+  const uint32_t whole = kUndoHeaderBytes + UndoLength + UndoPeakLength;
+  if (!SizeFileTo(file, whole) || _llseek(file, 0, 0) != 0) return false;
   BuildUndoHeader(chunk);
   if (!WriteWhole(file, chunk, kUndoHeaderBytes)) return false;
   PositionAtArea();
@@ -99,6 +103,8 @@ bool WriteUndoFile(HFILE file, uint8_t* chunk, uint32_t& samples, uint32_t& peak
   if (p < 0) return false;
   samples = static_cast<uint32_t>(s);
   peaks = static_cast<uint32_t>(p);
+  // An area that ran past the end of the sound file saved less than it made room for.
+  if (kUndoHeaderBytes + samples + peaks < whole) TruncateFileAt(file, kUndoHeaderBytes + samples + peaks);
   return true;
 }
 
@@ -123,12 +129,22 @@ void ShowSavedArea() {
   ActivateView(hWndSoundFile);
 }
 
-// Writes the saved bytes back; false when not all of them could be.
+// Writes the saved bytes back, and cuts a file the process lengthened back to its old length;
+// false when not all of it could be done.
 bool WriteBack(HFILE undo, uint8_t* chunk) {
   if (_llseek(undo, kUndoHeaderBytes, 0) == HFILE_ERROR) return false;
   PositionAtArea();
   if (CopyFileBytes(undo, HandleSoundFile, UndoSaved.sampleBytes, chunk, true) != UndoSaved.sampleBytes) return false;
-  return CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) == UndoSaved.peakBytes;
+  if (CopyFileBytes(undo, HandlePeakFile, UndoSaved.peakBytes, chunk, true) != UndoSaved.peakBytes) return false;
+  if (UndoSaved.lengthAfter > UndoSaved.lengthBefore) {
+    TruncateFileAt(HandleSoundFile, SoundHeaderSize + UndoSaved.lengthBefore);
+    TruncateFileAt(HandlePeakFile, UndoSaved.peakLengthBefore);
+    RefreshSoundHeader();
+    SoundFileLength = UndoSaved.lengthBefore;
+    PeakFileLength = UndoSaved.peakLengthBefore;
+    MarkEnd = std::min(MarkEnd, SoundFileLength);
+  }
+  return true;
 }
 
 }  // namespace
@@ -203,7 +219,7 @@ uint16_t SaveUndoInfo() {
     return 1;
   }
   lstrcpy(szUndoPath, dir);
-  UndoSaved = {true, samples, peaks, SoundFileLength, SoundFileLength};
+  UndoSaved = {true, samples, peaks, SoundFileLength, SoundFileLength, PeakFileLength};
   EnableUndoCommand(true);
   return 0;
 }
@@ -262,6 +278,7 @@ uint16_t RestoreUndoInfo() {
   }
   _lclose(undo);
   if (!cancelled) ReopenSoundFilesReadOnly();
+  if (!cancelled && SoundFileLength != UndoSaved.lengthAfter) AdjustViewsToLength();
   GlobalUnlock(hWorkBuff);
   DestroyBarDisplay();
   RepaintSoundViews();

@@ -20,13 +20,15 @@ extern uint16_t UndoHorzZoom, UndoVertZoom, UndoHorzZoomSaved;
 // What the undo file on disk really holds and the file it belongs to, kept in memory beside
 // its header (whose layout is fixed): the sample and peak bytes actually saved, the sound
 // file's data length before the process and after it. A restore writes back exactly these
-// counts, and only into a file whose length is still the one the process left.
+// counts, and only into a file whose length is still the one the process left; a file the
+// process lengthened is cut back to its length before, and its peak file with it.
 struct UNDOSAVED {
   bool valid;
   uint32_t sampleBytes;
   uint32_t peakBytes;
   uint32_t lengthBefore;
   uint32_t lengthAfter;
+  uint32_t peakLengthBefore;
 };
 extern UNDOSAVED UndoSaved;
 

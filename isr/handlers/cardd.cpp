@@ -12,7 +12,7 @@ namespace vyr::isr {
 
 std::optional<CardBlocks> CardServiceInterrupt() {
   // The card is not asked: an interrupt passed on is not acknowledged either.
-  if (Isr.IsrPcmActive.load(std::memory_order_acquire) != 1) return std::nullopt;
+  if (Isr.IsrPcmActive.load(std::memory_order_acquire) != 1 || !CardDLineInService()) return std::nullopt;
   outp(Isr.CardBasePort + kCardDAckPort, 0);
   const uint16_t flag = CardDBufferFlag();
   Isr.IsrBufferFlag.store(flag, std::memory_order_release);

@@ -38,6 +38,10 @@ class CardConverter {
   // Ends the transfer at the end of the block in progress.
   void StopAtBlockEnd() { stop_at_block_end_ = true; }
   void Pause(bool paused) { paused_ = paused; }
+  // Moves the transfer to another channel from the next word on (a card that alternates
+  // between two channels at every block).
+  void SetChannel(uint8_t channel) { channel_ = channel; }
+  uint8_t Channel() const { return channel_; }
   bool Running() const { return pacer_ != nullptr && pacer_->Running(); }
   bool Recording() const { return record_; }
   uint32_t Rate() const { return rate_; }

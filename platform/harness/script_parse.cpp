@@ -132,6 +132,14 @@ bool ClickOption(const Token& t, ClickKind& kind) {
   return true;
 }
 
+bool DragKeys(const Token& t, Step& s) {
+  if (t.quoted) return false;
+  const std::string w = Lower(t.value);
+  s.shift = w == "shift" || w == "shift+ctrl" || w == "ctrl+shift";
+  s.ctrl = w == "ctrl" || w == "shift+ctrl" || w == "ctrl+shift";
+  return s.shift || s.ctrl;
+}
+
 bool Point(const std::vector<Token>& a, size_t at, int& x, int& y) {
   return Number(a[at], kMaxCoordinate, x) && Number(a[at + 1], kMaxCoordinate, y);
 }
@@ -170,6 +178,12 @@ std::string ParseArguments(const std::string& verb, const std::vector<Token>& a,
   } else if (verb == "drag") {
     s.verb = Verb::Drag;
     if (a.size() != 4 || !Point(a, 0, s.x1, s.y1) || !Point(a, 2, s.x2, s.y2)) return "drag takes X1 Y1 X2 Y2";
+  } else if (verb == "dragin") {
+    s.verb = Verb::DragIn;
+    if ((a.size() != 5 && a.size() != 6) || !a[0].quoted || !Point(a, 1, s.x1, s.y1) || !Point(a, 3, s.x2, s.y2) ||
+        (a.size() == 6 && !DragKeys(a[5], s)))
+      return "dragin takes \"TITLE\" X1 Y1 X2 Y2 and optionally shift, ctrl or shift+ctrl";
+    s.window = a[0].value;
   } else if (verb == "clickin") {
     s.verb = Verb::ClickIn;
     if ((a.size() != 3 && a.size() != 4) || !a[0].quoted || !Point(a, 1, s.x1, s.y1) ||

@@ -6,6 +6,7 @@
 //   click X Y [right|double]    drag X1 Y1 X2 Y2            clickin "TITLE" X Y [right|double]
 //   menu "TEXT" "TEXT"...       button "TEXT" [in "TITLE"]  answer "BUTTON"
 //   switch N down|up            midi HEX...                 screenshot FILE
+//   dragin "TITLE" X1 Y1 X2 Y2 [shift|ctrl|shift+ctrl]   (client points; the keys held throughout)
 //   quit
 #pragma once
 
@@ -20,7 +21,7 @@
 
 namespace vyr::harness {
 
-enum class Verb { Wait, Key, Type, Click, Drag, ClickIn, Menu, Button, Answer, Switch, Midi, Screenshot, Quit };
+enum class Verb { Wait, Key, Type, Click, Drag, DragIn, ClickIn, Menu, Button, Answer, Switch, Midi, Screenshot, Quit };
 enum class ClickKind { Left, Right, Double };
 
 struct Step {
@@ -33,6 +34,7 @@ struct Step {
   std::string window;              // clickin title; button's "in" window ("" = the active window)
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ClickKind click = ClickKind::Left;
+  bool shift = false, ctrl = false;  // dragin: held during the drag
   int switch_number = 0;  // 1..machine::kGamePortSwitches
   bool down = false;
   std::vector<uint8_t> bytes;  // midi

@@ -59,6 +59,9 @@ void ScriptRunner::OnIdle() {
     case Verb::Type: out = target_.Keys(step.keys); break;
     case Verb::Click: out = target_.Click(step.x1, step.y1, step.click); break;
     case Verb::Drag: out = target_.Drag(step.x1, step.y1, step.x2, step.y2); break;
+    case Verb::DragIn:
+      out = target_.DragIn(step.window, step.x1, step.y1, step.x2, step.y2, step.shift, step.ctrl);
+      break;
     case Verb::ClickIn: out = target_.ClickIn(step.window, step.x1, step.y1, step.click); break;
     case Verb::Menu: out = target_.Menu(step.texts, stage); break;
     case Verb::Button: out = target_.Button(step.texts[0], step.window); break;

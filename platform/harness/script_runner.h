@@ -38,6 +38,11 @@ class ScriptTarget {
   virtual StepOutcome Click(int x, int y, ClickKind kind) = 0;
   virtual StepOutcome Drag(int x1, int y1, int x2, int y2) = 0;
   virtual StepOutcome ClickIn(const std::string& title, int x, int y, ClickKind kind) = 0;
+  // A drag between two client points of the window titled `title`, Shift and Ctrl held as asked.
+  virtual StepOutcome DragIn(const std::string& title, int x1, int y1, int x2, int y2, bool shift, bool ctrl) {
+    (void)title, (void)x1, (void)y1, (void)x2, (void)y2, (void)shift, (void)ctrl;
+    return StepOutcome::Failed("this target cannot drag in a window");
+  }
   // A menu choice over texts.size() idles: stage 0 clicks the bar item texts[0], stage k
   // clicks texts[k] in the popup then open.
   virtual StepOutcome Menu(const std::vector<std::string>& texts, size_t stage) = 0;

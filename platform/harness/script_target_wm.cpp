@@ -72,6 +72,20 @@ StepOutcome WindowManagerTarget::Drag(int x1, int y1, int x2, int y2) {
   return StepOutcome::Done();
 }
 
+StepOutcome WindowManagerTarget::DragIn(const std::string& title, int x1, int y1, int x2, int y2, bool shift,
+                                        bool ctrl) {
+  HWND hwnd = user::query::FindWindowByTitle(title);
+  if (!hwnd) return StepOutcome::NotYet("no window titled " + Quote(title));
+  POINT o = user::query::ClientOrigin(hwnd);
+  KeyStroke held{};
+  held.shift = shift;
+  held.ctrl = ctrl;
+  ModifierKeys(held, true);
+  Drag(o.x + x1, o.y + y1, o.x + x2, o.y + y2);
+  ModifierKeys(held, false);
+  return StepOutcome::Done();
+}
+
 StepOutcome WindowManagerTarget::ClickIn(const std::string& title, int x, int y, ClickKind kind) {
   HWND hwnd = user::query::FindWindowByTitle(title);
   if (!hwnd) return StepOutcome::NotYet("no window titled " + Quote(title));

@@ -13,6 +13,7 @@ class WindowManagerTarget : public ScriptTarget {
   StepOutcome Click(int x, int y, ClickKind kind) override;
   StepOutcome Drag(int x1, int y1, int x2, int y2) override;
   StepOutcome ClickIn(const std::string& title, int x, int y, ClickKind kind) override;
+  StepOutcome DragIn(const std::string& title, int x1, int y1, int x2, int y2, bool shift, bool ctrl) override;
   StepOutcome Menu(const std::vector<std::string>& texts, size_t stage) override;
   StepOutcome Button(const std::string& text, const std::string& window) override;
   StepOutcome Answer(const std::string& button) override;

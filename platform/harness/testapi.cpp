@@ -61,6 +61,10 @@ Script& Script::Drag(int x1, int y1, int x2, int y2) {
   return Add("drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
              std::to_string(y2));
 }
+Script& Script::DragIn(std::string_view title, int x1, int y1, int x2, int y2, std::string_view keys) {
+  return Add("dragin " + Quote(std::string(title)) + " " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+             std::to_string(x2) + " " + std::to_string(y2) + (keys.empty() ? "" : " " + std::string(keys)));
+}
 Script& Script::ClickIn(std::string_view title, int x, int y, ClickKind kind) {
   return Add("clickin " + Quote(std::string(title)) + " " + std::to_string(x) + " " + std::to_string(y) +
              ClickSuffix(kind));

@@ -31,6 +31,8 @@ class Script {
   Script& Click(int x, int y, ClickKind kind = ClickKind::Left);
   Script& Drag(int x1, int y1, int x2, int y2);
   Script& ClickIn(std::string_view title, int x, int y, ClickKind kind = ClickKind::Left);
+  // keys: "", "shift", "ctrl" or "shift+ctrl", held during the drag.
+  Script& DragIn(std::string_view title, int x1, int y1, int x2, int y2, std::string_view keys = {});
   Script& Menu(std::initializer_list<std::string_view> texts);
   Script& Button(std::string_view text, std::string_view window = {});
   Script& Answer(std::string_view button);

@@ -190,12 +190,28 @@ long ReadFile(HFILE h, void* buffer, uint64_t count) {
   return static_cast<long>(done);
 }
 
-// Writes up to `count` bytes; a full disk takes what fits. 0 bytes truncate at the position.
+// A write of no bytes sets the length to the position. Growing the file claims the space at
+// once, as DOS allocates the clusters: a disk without room refuses, and the length stays.
+long SetLengthAt(const OpenDosFile& f, off_t pos) {
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return -1;
+  if (pos <= st.st_size) return ::ftruncate(f.fd, pos) == 0 ? 0 : -1;
+  const auto grow = static_cast<uint64_t>(pos - st.st_size);
+  if (harness::FaultFires("disk.full")) return -1;
+  if (f.drive != 0 && grow > DriveRoomLeft(f.drive)) return -1;
+#if defined(__linux__)
+  if (::fallocate(f.fd, 0, st.st_size, static_cast<off_t>(grow)) == 0) return 0;
+  if (errno != EOPNOTSUPP) return -1;  // ENOSPC among them
+#endif
+  return ::ftruncate(f.fd, pos) == 0 ? 0 : -1;
+}
+
+// Writes up to `count` bytes; a full disk takes what fits. 0 bytes set the length (above).
 long WriteFile(HFILE h, const void* buffer, uint64_t count) {
   OpenDosFile* f = Find(h);
   if (f == nullptr || (f->mode & 3) == READ || (buffer == nullptr && count != 0)) return -1;
   const off_t pos = ::lseek(f->fd, 0, SEEK_CUR);
-  if (count == 0) return ::ftruncate(f->fd, pos) == 0 ? 0 : -1;
+  if (count == 0) return SetLengthAt(*f, pos);
   if (harness::FaultFires("file.writefail")) return -1;
   if (harness::FaultFires("disk.full")) return 0;
   if (harness::FaultFires("file.write")) count /= 2;

@@ -207,6 +207,12 @@ std::string Apply(MachineConfig& c, const std::string& section, const std::strin
     if (key == "irq") return number(0, 15, [&](uint64_t x) { c.card_irq = static_cast<uint16_t>(x); });
     if (key == "dma") return number(0, 7, [&](uint64_t x) { c.card_dma = static_cast<uint16_t>(x); });
     if (key == "mem") return number(0, 0xFFFFF, [&](uint64_t x) { c.card_mem = static_cast<uint32_t>(x); });
+    if (key == "driver") return yesno(c.card_driver);
+    if (key == "digital_io")
+      return choose({"none", "yes", "faulty"},
+                    [&](int i) { c.card_digital_io = static_cast<MachineConfig::DigitalIo>(i); });
+    if (key == "calibration")
+      return choose({"ok", "stuck"}, [&](int i) { c.card_calibration_stuck = i == 1; });
   } else if (section == "midi") {
     if (key == "card") return yesno(c.midi_card);
     if (key == "port") return number(0, 0xFFFF, [&](uint64_t x) { c.midi_port = static_cast<uint16_t>(x); });

@@ -54,7 +54,13 @@ struct MachineConfig {
   uint16_t card_port = 0;
   uint16_t card_irq = 0;
   uint16_t card_dma = 0;
-  uint32_t card_mem = 0;
+  uint32_t card_mem = 0;                // the linear base of a card's shared-memory window
+  bool card_driver = true;              // the card maker's wave driver is installed
+  // The CardD boards: their digital I/O card (absent, present, or one that fails its echo test)
+  // and whether the converters' calibration ever ends.
+  enum class DigitalIo { None, Present, Faulty };
+  DigitalIo card_digital_io = DigitalIo::Present;
+  bool card_calibration_stuck = false;
   // [midi]
   bool midi_card = true;
   uint16_t midi_port = 0x330;

@@ -17,6 +17,7 @@ constexpr DWORD kFullVolume = 0xFFFFFFFF;
 constexpr HWAVE kFirstHandle = 0x0100;
 
 struct WaveState {
+  std::optional<DeviceInfo> card_out;
   std::map<UINT, DWORD> volumes;  // by output device id; full when absent
   std::map<HWAVE, std::unique_ptr<WaveOut>> outs;
   std::map<HWAVE, std::unique_ptr<WaveIn>> ins;
@@ -54,7 +55,9 @@ std::vector<DeviceInfo> Devices(const DeviceSet& set) {
 
 std::vector<DeviceInfo> OutDevices() {
   const auto& c = machine::Config();
-  return Devices({c.wave_out, c.audio_out, false, "Wave Output", "Default Output", "Silent Output"});
+  auto devices = Devices({c.wave_out, c.audio_out, false, "Wave Output", "Default Output", "Silent Output"});
+  if (State().card_out) devices.push_back(*State().card_out);
+  return devices;
 }
 
 std::vector<DeviceInfo> InDevices() {
@@ -98,6 +101,8 @@ UINT UnprepareHeader(WAVEHDR* header, UINT size) {
   header->dwFlags &= ~WHDR_PREPARED;
   return MMSYSERR_NOERROR;
 }
+
+void SetCardWaveOut(std::optional<DeviceInfo> device) { State().card_out = std::move(device); }
 
 UINT OutDeviceCount() { return static_cast<UINT>(OutDevices().size()); }
 UINT InDeviceCount() { return static_cast<UINT>(InDevices().size()); }

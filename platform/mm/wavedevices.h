@@ -43,6 +43,8 @@ UINT UnprepareHeader(WAVEHDR* header, UINT size);
 // The devices: those the machine file's [wave] section names, each on its own endpoint or on
 // [audio] out / in; without any, for an "sdl" endpoint the host's default device, its sound
 // devices by name and then a silent one, and for another endpoint one device on it.
+// A sound card's own wave driver, listed after the others while the card is on the bus.
+void SetCardWaveOut(std::optional<DeviceInfo> device);
 UINT OutDeviceCount();
 UINT InDeviceCount();
 std::optional<DeviceInfo> OutDevice(UINT id);

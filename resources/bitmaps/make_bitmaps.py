@@ -119,8 +119,10 @@ def mixer():
         for k in range(11):
             y = 75 + 10 * k
             c.line(slot - 14, y, slot - 8, y, (220, 220, 220))
-        c.bevel(x + 30, 62, x + 41, 74, 1, True)
-        c.bevel(x + 30, 192, x + 41, 204, 1, True)
+        # the arrow buttons: 30 to 40 pixels right of the knob's left edge
+        knob_x = 34 + 70 * i
+        c.bevel(knob_x + 30, 62, knob_x + 41, 74, 1, True)
+        c.bevel(knob_x + 30, 192, knob_x + 41, 204, 1, True)
     c.save('MixerBit.bmp')
 
 

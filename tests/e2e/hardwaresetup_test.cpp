@@ -33,10 +33,13 @@ std::string Presses(const std::string& button, int times) {
 struct CardBuildCase {
   const char* program;
   const char* invalidAddress;  // the start-up warning while the board address is 0
-  const char* refusal;         // the card's start-up refusal while its board code is not built
+  const char* refusal;         // the card's start-up refusal with no card on the bus
   std::vector<std::string> rows;
   std::string steps;  // presses from the defaults
   uint16_t irq, dma, port, mem, cascade;  // what the preferences hold afterwards
+  // The CardD boards' calibration polls the message queue, so the script runs on meanwhile: it
+  // waits for the calibration's two seconds to end before it answers the refusal.
+  std::string settle = "";
 };
 
 std::vector<CardBuildCase> CardBuilds() {
@@ -66,18 +69,19 @@ std::vector<CardBuildCase> CardBuilds() {
        // code 16 (IRQ 15) -> 24 (IRQ 3); pair 5 & 6 -> 6 & 7; 0 -> 0x1C8 -> 0x1D8 -> 0x1C8
        Presses("Interrupt", 1) + Presses("DMA Channels", 1) + Presses("Board Address", 3) +
            Presses("DMA Cascade", 1),
-       24, 2, 0x1C8, 0, 1},
+       24, 2, 0x1C8, 0, 1, "wait 2500\n"},
       {"cardd/VYRCD", "Invalid CardD Board Address!\\nCheck Setup Options",
        "CardD Calibration Error!\\n Check Setup Options",
        {"Interrupt", "DMA Channels", "Board Address", "DMA Cascade"},
        // 16 -> 24 -> 0 -> 8; the pair there and back; 0 -> 0x1C8 -> 0x1D8
-       Presses("Interrupt", 3) + Presses("DMA Channels", 2) + Presses("Board Address", 2), 8, 0, 0x1D8, 0, 0},
+       Presses("Interrupt", 3) + Presses("DMA Channels", 2) + Presses("Board Address", 2), 8, 0, 0x1D8, 0, 0,
+       "wait 2500\n"},
   };
 }
 
 // Each card build starts with board address 0 and says so; the window shows its row buttons,
 // OK and Cancel; the steps wrap as the lists do; OK restarts the card with the settings, which
-// (until the card's own code is built) refuses with its message and leaves the window open, and
+// (with no card on the bus) refuses with its message and leaves the window open, and
 // Save Preferences keeps the settings for the next start. Cancel changes nothing of them.
 TEST(HardwareSetup, EachCardBuildSetsItsBoardAndKeepsIt) {
   for (const CardBuildCase& c : CardBuilds()) {
@@ -85,7 +89,7 @@ TEST(HardwareSetup, EachCardBuildSetsItsBoardAndKeepsIt) {
     ProgramRun run(std::string("hwsetup_") + (std::strrchr(c.program, '/') + 1));
     const std::string warning = std::string("messagebox \"WARNING!\" \"") + c.invalidAddress + "\" -> OK";
     const std::string refusal = std::string("messagebox \"WARNING!\" \"") + c.refusal + "\" -> OK";
-    RunResult first = run.Run(c.program, "button \"OK\"\n" + kOpenSetup + c.steps + "button \"OK\"\n" +
+    RunResult first = run.Run(c.program, "button \"OK\"\n" + kOpenSetup + c.steps + "button \"OK\"\n" + c.settle +
                                              "button \"OK\"\nbutton \"Cancel\"\n" + kSaveAndExit);
     ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
     EXPECT_TRUE(Has(first, warning));
@@ -105,7 +109,7 @@ TEST(HardwareSetup, EachCardBuildSetsItsBoardAndKeepsIt) {
 
     // The next start has the board address (and the refusal); steps then Cancel leave every
     // setting as it was.
-    RunResult second = run.Run(c.program, "button \"OK\"\n" + kOpenSetup + c.steps + "button \"Cancel\"\n" + kSaveAndExit);
+    RunResult second = run.Run(c.program, c.settle + "button \"OK\"\n" + kOpenSetup + c.steps + "button \"Cancel\"\n" + kSaveAndExit);
     ASSERT_EQ(second.exit_code, 0) << second.stderr_text;
     EXPECT_FALSE(Has(second, warning));
     EXPECT_TRUE(Has(second, refusal));

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <spawn.h>
@@ -50,6 +51,9 @@ bool ServerAnswers(const std::string& name) {
   return true;
 }
 
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
 class JackMidi : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,40 +61,89 @@ class JackMidi : public ::testing::Test {
     const char* shared = std::getenv("VYR_JACK_SERVER");
     if (shared && *shared) {
       server_ = shared;
+      bool up = false;
+      const auto deadline = steady_clock::now() + milliseconds(30000);
+      while (!(up = ServerAnswers(server_)) && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(50));
+      ASSERT_TRUE(up) << "the JACK server " << server_ << " (VYR_JACK_SERVER) does not answer";
     } else {
       const std::string jackd = FindOnPath("jackd");
       if (jackd.empty()) GTEST_SKIP() << "no jackd binary on PATH: the rtmidi:jack tests need Debian's jackd2";
       server_ = "vyrtest" + std::to_string(getpid());
+      const std::string why = StartOwnServer(jackd);
+      ASSERT_TRUE(why.empty()) << why;
+    }
+    setenv("JACK_DEFAULT_SERVER", server_.c_str(), 1);
+    tag_ = "vyrtest" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string why = OpenClientPorts();
+    ASSERT_TRUE(why.empty()) << "the test's own JACK MIDI ports: " << why;
+  }
+  // The ports of the test's own client. A server under heavy load now and then refuses a new
+  // client or port ("JACK error creating virtual port"); they are tried again, at most 30 s.
+  std::string OpenClientPorts() {
+    const auto deadline = steady_clock::now() + milliseconds(30000);
+    for (;;) {
+      try {
+        to_card_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vyrtestclient");
+        to_card_->openVirtualPort(tag_ + "_to_card");
+        from_card_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "vyrtestclient");
+        from_card_->ignoreTypes(false, false, false);
+        from_card_->setCallback(&JackMidi::Heard, this);
+        from_card_->openVirtualPort(tag_ + "_from_card");
+        return "";
+      } catch (const RtMidiError& e) {
+        from_card_.reset();
+        to_card_.reset();
+        if (steady_clock::now() >= deadline) return e.getMessage();
+      }
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+  }
+  void TearDown() override {
+    StopSending();
+    from_card_.reset();
+    to_card_.reset();
+    StopChild(jackd_, milliseconds(5000));
+    jackd_ = 0;
+  }
+  // Starts a JACK server of this test's own and waits until it answers; the reason when it does
+  // not. JACK keeps at most 8 servers on a machine: one started while all are taken (several
+  // suites running at once) ends at once with "Too many servers already active", and is started
+  // again once another test's server has gone. At most 60 s in all.
+  std::string StartOwnServer(const std::string& jackd) {
+    const char* tmp = std::getenv("VYR_TEST_TMP");
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string log = folder + "/" + server_ + ".jackd.log";
+    const auto deadline = steady_clock::now() + milliseconds(60000);
+    for (;;) {
       std::vector<std::string> args{jackd, "-n", server_, "--no-realtime", "-d", "dummy"};
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
       posix_spawn_file_actions_t actions;
       posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      ASSERT_EQ(posix_spawn(&jackd_, jackd.c_str(), &actions, nullptr, argv.data(), environ), 0) << "jackd did not start";
+      posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_adddup2(&actions, 1, 2);
+      const int rc = posix_spawn(&jackd_, jackd.c_str(), &actions, nullptr, argv.data(), environ);
       posix_spawn_file_actions_destroy(&actions);
-    }
-    setenv("JACK_DEFAULT_SERVER", server_.c_str(), 1);
-    bool up = false;
-    for (int i = 0; i < 100 && !(up = ServerAnswers(server_)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(up) << "the JACK server " << server_ << " does not answer";
-    tag_ = "vyrtest" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    to_card_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vyrtestclient");
-    to_card_->openVirtualPort(tag_ + "_to_card");
-    from_card_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "vyrtestclient");
-    from_card_->ignoreTypes(false, false, false);
-    from_card_->setCallback(&JackMidi::Heard, this);
-    from_card_->openVirtualPort(tag_ + "_from_card");
-  }
-  void TearDown() override {
-    StopSending();
-    from_card_.reset();
-    to_card_.reset();
-    if (jackd_ > 0) {
-      kill(jackd_, SIGTERM);
-      waitpid(jackd_, nullptr, 0);
+      if (rc != 0) {
+        jackd_ = 0;
+        return "jackd could not be started: " + std::string(std::strerror(rc));
+      }
+      while (waitpid(jackd_, nullptr, WNOHANG) == 0) {
+        if (ServerAnswers(server_)) return "";
+        if (steady_clock::now() >= deadline) return "the JACK server " + server_ + " does not answer within 60 s:\n" + ReadFile(log);
+        std::this_thread::sleep_for(milliseconds(50));
+      }
+      jackd_ = 0;
+      const std::string said = ReadFile(log);
+      if (said.find("Too many servers already active") == std::string::npos)
+        return "jackd ended before it answered:\n" + said;
+      if (steady_clock::now() >= deadline)
+        return "no JACK server could start within 60 s: JACK allows 8 on a machine, and they stayed taken";
+      std::this_thread::sleep_for(milliseconds(250));
     }
   }
   std::string MachineExtra(const std::string& more = "") const {

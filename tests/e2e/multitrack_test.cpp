@@ -15,15 +15,6 @@
 namespace vyr::e2e {
 namespace {
 
-// The editor's 8-byte sound file at 44,100 Hz whose frame i holds i + 1.
-std::vector<uint8_t> CountingSoundFile(uint32_t frames) {
-  std::vector<uint8_t> f = {'V', 'Y', 'R', ' ', 0, 0, 0, 0};
-  SetLe16(f, 4, static_cast<uint16_t>(kRecordRate));
-  f.resize(8 + size_t{frames} * 4);
-  for (uint32_t i = 0; i < frames; ++i) SetLe32(f, 8 + size_t{i} * 4, i + 1);
-  return f;
-}
-
 // Verse and Chorus of TAKE.SND, back to back on track 1.
 std::vector<uint8_t> TrackAudio(const std::vector<uint8_t>& file) {
   std::vector<uint8_t> expected(file.begin() + 8 + 4 * 40, file.begin() + 8 + 4 * 240);

@@ -73,6 +73,15 @@ inline void WritePatternWav(const std::string& path, uint32_t frames) {
   WriteBytes(path, wav);
 }
 
+// The editor's 8-byte sound file at the record rate whose frame i holds i + 1.
+inline std::vector<uint8_t> CountingSoundFile(uint32_t frames) {
+  std::vector<uint8_t> f = {'V', 'Y', 'R', ' ', 0, 0, 0, 0};
+  SetLe16(f, 4, static_cast<uint16_t>(kRecordRate));
+  f.resize(8 + size_t{frames} * 4);
+  for (uint32_t i = 0; i < frames; ++i) SetLe32(f, 8 + size_t{i} * 4, i + 1);
+  return f;
+}
+
 // The host path of `name` in `folder` whatever its case (DOS names are made as typed), or "".
 inline std::string FindNamed(const std::string& folder, const std::string& name) {
   std::error_code ec;

@@ -110,4 +110,25 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
+int WaitForChild(pid_t pid, std::chrono::milliseconds limit) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void StopChild(pid_t pid, std::chrono::milliseconds grace) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  WaitForChild(pid, grace);
+}
+
 }  // namespace vyr::e2e

@@ -2,6 +2,9 @@
 // the headless display, no sound, drive C: in the folder, a script and an event log.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,5 +46,12 @@ class ProgramRun {
 // Lines of the event log that start with `prefix`.
 std::vector<std::string> EventsStartingWith(const RunResult& r, const std::string& prefix);
 std::string ReadFile(const std::string& path);
+
+// A helper process of a test (a server, a recorder) waited for at most `limit`, then killed, so
+// that one hanging on a loaded machine never hangs the test. Its exit status, or -1 when a
+// signal ended it or it had to be killed.
+int WaitForChild(pid_t pid, std::chrono::milliseconds limit);
+// Ends a helper process: asked with SIGTERM, then killed when it has not ended within `grace`.
+void StopChild(pid_t pid, std::chrono::milliseconds grace);
 
 }  // namespace vyr::e2e

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kRate = 44100;
+constexpr uintmax_t kBytesPerSecond = kRate * 4;
 const char kSink[] = "vyr_null";
 
 // Starts a program found on PATH with `extra` added to the environment and its output (stdout
@@ -57,22 +59,37 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return rc == 0 ? pid : 0;
 }
 
-int WaitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// A helper's exit status; one that hangs is killed after `limit`.
+int WaitFor(pid_t pid, milliseconds limit = milliseconds(20000)) { return WaitForChild(pid, limit); }
+
+// True while a helper has not ended; it is not reaped.
+bool Running(pid_t pid) {
+  siginfo_t info{};
+  return pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 // Ends a helper: asked first, then killed when it does not end within 3 s.
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 300; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+void Stop(pid_t pid) { StopChild(pid, milliseconds(3000)); }
+
+// Polls `ready` every 100 ms until it holds, at most 30 s, and not past the end of `helper` (when
+// one is given): a helper on a loaded machine may take seconds to start.
+template <typename Check>
+bool WaitUntil(Check ready, pid_t helper = 0) {
+  const auto deadline = steady_clock::now() + milliseconds(30000);
+  for (;;) {
+    if (ready()) return true;
+    if ((helper > 0 && !Running(helper)) || steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(milliseconds(100));
   }
-  kill(pid, SIGKILL);
-  WaitFor(pid);
+}
+
+uintmax_t FileBytes(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t n = fs::file_size(path, ec);
+  return ec ? 0 : n;
 }
 
 // A PulseAudio server of this test alone: its own runtime folder and socket, anonymous clients,
@@ -103,10 +120,7 @@ class PulseServer {
     pid_ = Spawn({"pulseaudio", "-n", "-F", dir_ + "/server.pa", "--daemonize=no", "--exit-idle-time=-1",
                   "--use-pid-file=no", "--disable-shm=yes"},
                  {"XDG_RUNTIME_DIR=" + dir_ + "/run", "HOME=" + dir_}, dir_ + "/server.log");
-    for (int i = 0; pid_ > 0 && i < 100 && !ready_; ++i) {
-      ready_ = WaitFor(Spawn({"pactl", "info"}, Client(), dir_ + "/pactl.log")) == 0;
-      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ready_ = pid_ > 0 && WaitUntil([this] { return Pactl({"info"}, "pactl.log"); }, pid_);
   }
   ~PulseServer() {
     Stop(pid_);
@@ -120,15 +134,25 @@ class PulseServer {
     return {"PULSE_SERVER=unix:" + socket_, "SDL_AUDIODRIVER=pulseaudio", "HOME=" + dir_,
             "LSAN_OPTIONS=suppressions=" + dir_ + "/lsan.supp"};
   }
-  // Waits (at most 20 s) until the server lists a stream of `kind` ("sink-inputs" for a
-  // playing client, "source-outputs" for a recording one): a helper on a busy machine may take
-  // seconds to connect.
-  bool WaitForStream(const std::string& kind) const {
-    const std::string list = dir_ + "/" + kind + ".txt";
-    for (int i = 0; i < 200; ++i) {
-      if (WaitFor(Spawn({"pactl", "list", "short", kind}, Client(), list)) == 0 && !ReadFile(list).empty())
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Runs pactl with `args` against this server, its output into `out` in the server's folder;
+  // true when it succeeds.
+  bool Pactl(const std::vector<std::string>& args, const std::string& out) const {
+    std::vector<std::string> command{"pactl"};
+    command.insert(command.end(), args.begin(), args.end());
+    return WaitFor(Spawn(command, Client(), dir_ + "/" + out), milliseconds(10000)) == 0;
+  }
+  // What `pactl list short WHAT` prints now ("" when it fails).
+  std::string List(const std::string& what) const {
+    return Pactl({"list", "short", what}, what + ".txt") ? ReadFile(dir_ + "/" + what + ".txt") : "";
+  }
+  // Whether the null sink is being played into: an input is linked and not corked.
+  bool SinkRunning() const {
+    const std::string sinks = List("sinks");
+    for (size_t at = 0, end; at < sinks.size(); at = end + 1) {
+      end = sinks.find('\n', at);
+      if (end == std::string::npos) end = sinks.size();
+      const std::string line = sinks.substr(at, end - at);
+      if (line.find(kSink) != std::string::npos && line.find("RUNNING") != std::string::npos) return true;
     }
     return false;
   }
@@ -215,8 +239,9 @@ class SoundServer : public ::testing::Test {
   }
 
   // Plays a pattern of `seconds` through Play in the Full View, recorded from the monitor.
-  // Returns what the monitor recorded and adds the run's audio event lines to `audio`.
-  std::vector<uint8_t> PlayPattern(const std::string& name, uint32_t seconds, std::vector<std::string>& audio) {
+  // Returns what the monitor recorded (nothing when parec never recorded, a failure told) and adds
+  // the run's audio event lines to `audio`.
+  std::optional<std::vector<uint8_t>> PlayPattern(const std::string& name, uint32_t seconds, std::vector<std::string>& audio) {
     ProgramRun run(name);
     run.SetMachineExtra("[clock]\nmode = real\n[audio]\nout = sdl\nin = sdl\n");
     std::vector<uint8_t> file = {'V', 'Y', 'R', ' ', 0, 0, 0, 0};
@@ -228,16 +253,31 @@ class SoundServer : public ::testing::Test {
     const pid_t parec = Spawn({"parec", "-d", std::string(kSink) + ".monitor", "--format=s16le",
                                "--rate=" + std::to_string(kRate), "--channels=2", "--raw", "--latency-msec=50"},
                               server_.Client(), captured);
-    EXPECT_GT(parec, 0);
-    EXPECT_TRUE(server_.WaitForStream("source-outputs")) << "parec does not record";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (parec <= 0) {
+      ADD_FAILURE() << "parec could not be started (package pulseaudio-utils)";
+      return std::nullopt;
+    }
+    // Recording for real: its stream is listed and a tenth of a second has come through.
+    const bool recording = WaitUntil(
+        [&] { return !server_.List("source-outputs").empty() && FileBytes(captured) >= kBytesPerSecond / 10; }, parec);
+    if (!recording) {
+      ADD_FAILURE() << "parec did not start recording from " << kSink << ".monitor within 30 s ("
+                    << (Running(parec) ? "still running" : "it ended") << "; " << FileBytes(captured)
+                    << " bytes recorded)\nsource outputs: " << server_.List("source-outputs") << "\n"
+                    << server_.Log();
+      Stop(parec);
+      return std::nullopt;
+    }
     RunResult r = run.Run("mmwave/VYRMM",
                           SetupAndOk() + "menu \"File\" \"Open SoundFile\"\ntype \"pat\"\nkey enter\n" +
                               // the peak file is built first
                               "wait " + std::to_string(300 + seconds * 40) + "\nbutton \"Play\"\nwait " +
                               std::to_string(seconds * 1000 + 1500) + "\nmenu \"File\" \"Exit\"\n",
                           static_cast<int>(seconds) + 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // What the sink still holds reaches the monitor: parec records on a little past the end.
+    const uintmax_t end = FileBytes(captured);
+    EXPECT_TRUE(WaitUntil([&] { return FileBytes(captured) >= end + kBytesPerSecond * 3 / 10; }, parec))
+        << "parec stopped recording";
     Stop(parec);
     EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
     for (const auto& line : EventsStartingWith(r, "audio")) audio.push_back(line);
@@ -247,7 +287,9 @@ class SoundServer : public ::testing::Test {
   void ExpectWholePatternPlayed(const std::string& name) {
     constexpr uint32_t kSeconds = 3;
     std::vector<std::string> audio;
-    const auto captured = PlayPattern(name, kSeconds, audio);
+    const auto played = PlayPattern(name, kSeconds, audio);
+    if (!played) return;
+    const std::vector<uint8_t>& captured = *played;
     const Found f = FindPattern(captured, 0, kRate * kSeconds);
     ASSERT_NE(f.first, SIZE_MAX) << "the pattern's first frame never reached the sink (" << captured.size() / 4
                                  << " frames recorded)";
@@ -256,8 +298,9 @@ class SoundServer : public ::testing::Test {
     EXPECT_TRUE(audio.empty()) << audio[0];
   }
 
-  // Records `seconds` of what pacat plays into the sink; returns the take's frames.
-  std::vector<uint8_t> RecordPattern(const std::string& name, uint32_t seconds, std::vector<std::string>& audio) {
+  // Records `seconds` of what pacat plays into the sink; returns the take's frames (nothing when
+  // pacat never played, a failure told).
+  std::optional<std::vector<uint8_t>> RecordPattern(const std::string& name, uint32_t seconds, std::vector<std::string>& audio) {
     ProgramRun run(name);
     run.SetMachineExtra("[clock]\nmode = real\n[audio]\nout = sdl\nin = sdl\n");
     const std::string feed = run.Folder() + "/feed.raw";
@@ -265,8 +308,20 @@ class SoundServer : public ::testing::Test {
     const pid_t pacat = Spawn({"pacat", "-d", kSink, "--format=s16le", "--rate=" + std::to_string(kRate),
                                "--channels=2", "--raw", "--latency-msec=500", feed},
                               server_.Client(), run.Folder() + "/pacat.log");
-    EXPECT_GT(pacat, 0);
-    EXPECT_TRUE(server_.WaitForStream("sink-inputs")) << "pacat does not play";
+    if (pacat <= 0) {
+      ADD_FAILURE() << "pacat could not be started (package pulseaudio-utils)";
+      return std::nullopt;
+    }
+    // Playing for real: its stream is listed and the sink is running.
+    if (!WaitUntil([&] { return !server_.List("sink-inputs").empty() && server_.SinkRunning(); }, pacat)) {
+      ADD_FAILURE() << "pacat did not start playing into " << kSink << " within 30 s ("
+                    << (Running(pacat) ? "still running" : "it ended") << ")\nsink inputs: "
+                    << server_.List("sink-inputs") << "\nsinks: " << server_.List("sinks") << "\npacat: "
+                    << ReadFile(run.Folder() + "/pacat.log") << "\n"
+                    << server_.Log();
+      Stop(pacat);
+      return std::nullopt;
+    }
     RunResult r = run.Run("mmwave/VYRMM",
                           SetupAndOk() + "menu \"File\" \"Record SoundFile\"\ntype \"take\"\nkey enter\n"
                                          "button \"Record\"\nwait " +
@@ -288,7 +343,9 @@ class SoundServer : public ::testing::Test {
   void ExpectOneUnbrokenTake(const std::string& name) {
     constexpr uint32_t kSeconds = 3;
     std::vector<std::string> audio;
-    const auto take = RecordPattern(name, kSeconds, audio);
+    const auto recorded = RecordPattern(name, kSeconds, audio);
+    if (!recorded) return;
+    const std::vector<uint8_t>& take = *recorded;
     ASSERT_GT(take.size(), 8u) << "no take";
     auto runs = RunsOf(take, 8);
     // the input gives silence until its lead has arrived; after it the take is one stretch
@@ -327,7 +384,9 @@ TEST_F(SoundServer, TenMinutesOfPlay) {
   if (!std::getenv("VYR_LONG_TESTS")) GTEST_SKIP() << "a long test: set VYR_LONG_TESTS=1";
   constexpr uint32_t kSeconds = 600;
   std::vector<std::string> audio;
-  const auto captured = PlayPattern("pulse_ten_minutes", kSeconds, audio);
+  const auto played = PlayPattern("pulse_ten_minutes", kSeconds, audio);
+  ASSERT_TRUE(played);
+  const std::vector<uint8_t>& captured = *played;
   const Found f = FindPattern(captured, 0, kRate * kSeconds);
   size_t underruns = 0;
   for (const auto& line : audio) underruns += line.find("underrun") != std::string::npos;

@@ -177,19 +177,20 @@ TEST(MachineFile, UnusableValuesEndWithOneLineAndStatus2) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/e2e/longdrive"));
 }
 
-// Given a board address, a card build whose board code is not built yet refuses at start-up with
-// the card's own failure message, and the editor runs on without the card.
+// Given a board address but no card on the bus, a card build refuses at start-up with the
+// card's own failure message, and the editor runs on without the card.
 TEST(Startup, CardBuildsGivenABoardAddressRefuseWithTheirMessage) {
   struct Case {
     const char* build;
     const char* text;
+    const char* settle;  // the CardD calibration polls the queue, the script running on, for 2 s
   };
   const Case cases[] = {
-      {"multisound/VYRMS", "MultiMedia Device Driver Must Be Installed To Run VYR!"},
-      {"proaudio/VYRMV", "Pro Audio Board Inititialization Failure!\\nCheck Setup Options"},
-      {"carddplus/VYRCP", "CardD Calibration Error!\\n Check Setup Options"},
-      {"cardd/VYRCD", "CardD Calibration Error!\\n Check Setup Options"},
-      {"sb16/VYRSB", "SoundBlaster Board Inititialization Failure!\\nCheck Setup Options"},
+      {"multisound/VYRMS", "MultiMedia Device Driver Must Be Installed To Run VYR!", ""},
+      {"proaudio/VYRMV", "Pro Audio Board Inititialization Failure!\\nCheck Setup Options", ""},
+      {"carddplus/VYRCP", "CardD Calibration Error!\\n Check Setup Options", "wait 2500\n"},
+      {"cardd/VYRCD", "CardD Calibration Error!\\n Check Setup Options", "wait 2500\n"},
+      {"sb16/VYRSB", "SoundBlaster Board Inititialization Failure!\\nCheck Setup Options", ""},
   };
   constexpr size_t kCardPortOffset = 34;
   for (const Case& c : cases) {
@@ -201,7 +202,7 @@ TEST(Startup, CardBuildsGivenABoardAddressRefuseWithTheirMessage) {
     prefs[kCardPortOffset] = 0x20;
     prefs[kCardPortOffset + 1] = 0x02;
     std::ofstream(run.DriveC("VYR.PRF"), std::ios::binary | std::ios::trunc) << prefs;
-    RunResult r = run.Run(c.build, kCardNotice + "menu \"File\" \"Exit\"\n");
+    RunResult r = run.Run(c.build, c.settle + kCardNotice + "menu \"File\" \"Exit\"\n");
     EXPECT_EQ(r.exit_code, 0) << c.build << "\n" << r.stderr_text;
     auto boxes = EventsStartingWith(r, "messagebox");
     ASSERT_EQ(boxes.size(), 1u) << c.build;

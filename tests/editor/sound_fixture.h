@@ -115,4 +115,40 @@ inline bool DosFileExists(const char* name) {
   return OpenFile(name, &of, OF_EXIST) != HFILE_ERROR;
 }
 
+// A folder below the existing `dosFolder` whose full DOS path, closing backslash included, has
+// exactly `length` characters, made afresh (what an earlier call left below `dosFolder` goes).
+// It is made on the host, as a tree copied onto the drive is: the program itself makes no
+// directory deeper than DOS's 63 characters.
+inline std::string DeepDosFolder(const std::string& dosFolder, size_t length) {
+  UINT error = 0;
+  const auto full = vyr::kernel::FullDosPath(dosFolder, error);
+  if (!full) return "";
+  std::string dos = full->Text() + "\\";
+  std::filesystem::path host = vyr::kernel::ResolveHost(*full).path;
+  std::error_code ec;
+  for (size_t name = 1; name <= 8; ++name) std::filesystem::remove_all(host / std::string(name, 'A'), ec);
+  for (char letter = 'A'; dos.size() < length; ++letter) {
+    const size_t room = length - dos.size();  // a name and its backslash
+    const size_t name = room <= 9 ? room - 1 : (room == 10 ? 4 : 8);
+    const std::string element(name, letter);
+    dos += element + "\\";
+    host /= element;
+  }
+  std::filesystem::create_directories(host);
+  return dos;
+}
+
+// Every file and folder below the host folder of `dosFolder`, as paths relative to it.
+inline std::vector<std::string> TreeOf(const std::string& dosFolder) {
+  UINT error = 0;
+  const auto full = vyr::kernel::FullDosPath(dosFolder, error);
+  std::vector<std::string> out;
+  if (!full) return out;
+  const std::filesystem::path root = vyr::kernel::ResolveHost(*full).path;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    out.push_back(std::filesystem::relative(e.path(), root).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace vyr::soundtest

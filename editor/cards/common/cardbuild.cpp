@@ -49,6 +49,14 @@ uint16_t DmaChannelOfSetting(CARDBUILD build, uint16_t setting) {
   return setting;
 }
 
+std::vector<uint16_t> DmaChannelsOfSetting(CARDBUILD build, uint16_t setting) {
+  if (build == CardBuildCP || build == CardBuildCD) {
+    const uint16_t first = setting == 2 ? 6 : 5;
+    return {first, static_cast<uint16_t>(first + 1)};
+  }
+  return {DmaChannelOfSetting(build, setting)};
+}
+
 uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps) {
   PublishCardCaps(steps.build);
   CardWaveFormat = StereoPcmFormat(44100);
@@ -63,6 +71,9 @@ uint16_t CardBuildInitialize(const CARDBUILDSTEPS& steps) {
   }
   if (steps.afterWaveSearch) steps.afterWaveSearch();
   CopyLiveCardSettings();
+  if (steps.afterLiveSettings) {
+    if (const uint16_t failed = steps.afterLiveSettings()) return failed;
+  }
   SetFrameValues();
   CardRateCode = ValidRateCode(steps.build, CardRateCode);
   SampleRate = RateOfCode(steps.build, CardRateCode);
@@ -91,7 +102,8 @@ void CardBuildShutdown(const CARDBUILDSTEPS& steps) {
     if (PcmActiveFlag == 1) CardStopTransport();
     if (steps.quietAtShutdown) steps.quietAtShutdown();
     CardRestoreHardware();
-    if (steps.dmaBuild) ResetDmaChannel(DmaChannelOfSetting(steps.build, CardDma));
+    if (steps.dmaBuild)
+      for (uint16_t channel : DmaChannelsOfSetting(steps.build, CardDma)) ResetDmaChannel(channel);
   }
   ISRRESETVECTOR();
   CardUnlockWaveDriver();
@@ -150,7 +162,7 @@ void CardBuildStopTransport(const CARDBUILDSTEPS& steps) {
   if (SmpteGenerateFlag) StopGenerator();
   if (steps.dmaBuild) {
     TimerDelay(kStopSettleMs);
-    MaskDmaChannel(DmaChannelOfSetting(steps.build, CardDma));
+    for (uint16_t channel : DmaChannelsOfSetting(steps.build, CardDma)) MaskDmaChannel(channel);
     CascadeWritesAtStop();
   }
   ISRCLEARPCMACTIVEFLAG();

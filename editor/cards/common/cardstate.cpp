@@ -4,6 +4,7 @@
 
 #include "core/program/preferences.h"
 #include "core/program/startup.h"
+#include "core/transport/transport.h"
 
 #include <cstring>
 
@@ -115,6 +116,7 @@ void SetFrameValues() {
   BytesPerFrame = MonoFlag ? 2 : 4;
   FrameAlignMask = MonoFlag ? 0xFFFFFFFEu : 0xFFFFFFFCu;
   PlayDmaWords = RecordDmaWords = PlayBlockWords;
+  BlockBytes = static_cast<uint16_t>(2 * PlayBlockWords);
 }
 
 uint16_t ValidRateCode(CARDBUILD build, uint16_t code) {

@@ -157,9 +157,9 @@ void DeleteSoundFile() {
     if (SamePath(path, szSoundFileName)) CloseCurrentSoundFile();
     SetCursor(LoadCursor(0, IDC_WAIT));
     DeleteNamedFile(path);
+    // Without a peak name of its own the sound file has no peak file, and nothing else goes.
     char peak[kNameField];
-    MakePeakFileName(path, peak);
-    DeleteNamedFile(peak);
+    if (MakePeakFileName(path, peak)) DeleteNamedFile(peak);
     SetCursor(LoadCursor(0, IDC_ARROW));
   }
 }

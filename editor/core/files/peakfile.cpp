@@ -31,6 +31,9 @@ namespace {
 constexpr const char kBuildingText[] = "\nBuilding Sound Peak Data File";
 constexpr const char kCreateFailedText[] =
     "The Sound Peak Data File\n%s\nCan Not Be Created!\nA Directory Or A Read-Only File May Have Its Name";
+constexpr const char kNameTooLongText[] =
+    "The Sound Peak Data File Of\n%.127s\nWould Need A Path Longer Than 127 Characters!\nUse A Shorter Path For "
+    "The SoundFile";
 constexpr const char kBuildFailedText[] =
     "The Sound Peak Data File Could Not Be Built!\nThe Sound File Could Not Be Read\nOr The Disk Is Full";
 
@@ -137,10 +140,14 @@ VYR_PEAK_CLONES uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups,
 
 namespace {
 
-// The peak name by the extension rule, or with `useExtension` false as for a name without one.
-void FormPeakFileName(const char* soundPath, char* peakPath, bool useExtension) {
-  constexpr size_t kMax = 127;
-  const size_t length = std::min(std::strlen(soundPath), kMax);
+constexpr size_t kMaxPeakPath = 127;  // characters, so that the name fits its 128-byte field
+
+// The peak name by the extension rule, or with `useExtension` false as for a name without one;
+// false when that name would not fit the field. The name is never shortened: a shorter one could
+// land in another folder, or be another file's name or the name of another sound file's peaks.
+bool FormPeakFileName(const char* soundPath, char* peakPath, bool useExtension) {
+  const size_t length = std::strlen(soundPath);
+  if (length > kMaxPeakPath) return false;
   size_t nameStart = 0;
   for (size_t i = 0; i < length; ++i)
     if (soundPath[i] == '\\' || soundPath[i] == ':') nameStart = i + 1;
@@ -152,9 +159,9 @@ void FormPeakFileName(const char* soundPath, char* peakPath, bool useExtension) 
     }
   // Without an extension character the rule gives no name of its own: ".PD" is added instead.
   const bool hasExtension = useExtension && dot + 1 < length;
-  const size_t stem = std::min(dot, kMax - (hasExtension ? 4 : 3));
-  std::memcpy(peakPath, soundPath, stem);
-  size_t n = stem;
+  if (dot + (hasExtension ? 4 : 3) > kMaxPeakPath) return false;
+  std::memcpy(peakPath, soundPath, dot);
+  size_t n = dot;
   peakPath[n++] = '.';
   if (hasExtension) peakPath[n++] = soundPath[dot + 1];
   // The letters added take the case of the name they join (the extension, else the name), so
@@ -166,15 +173,26 @@ void FormPeakFileName(const char* soundPath, char* peakPath, bool useExtension) 
   peakPath[n++] = small ? 'p' : 'P';
   peakPath[n++] = small ? 'd' : 'D';
   peakPath[n] = 0;
+  return true;
 }
 
 }  // namespace
 
-void MakePeakFileName(const char* soundPath, char* peakPath) {
-  FormPeakFileName(soundPath, peakPath, true);
+bool MakePeakFileName(const char* soundPath, char* peakPath) {
+  bool made = FormPeakFileName(soundPath, peakPath, true);
   // A sound file whose extension already has the peak form (SONG.SPD) would be its own peak
   // file, and building that would overwrite it: it gets the name of a file without extension.
-  if (lstrcmpi(peakPath, soundPath) == 0) FormPeakFileName(soundPath, peakPath, false);
+  if (made && lstrcmpi(peakPath, soundPath) == 0) made = FormPeakFileName(soundPath, peakPath, false);
+  if (!made) peakPath[0] = 0;
+  return made;
+}
+
+bool NamePeakFile(const char* soundPath, char* peakPath) {
+  if (MakePeakFileName(soundPath, peakPath)) return true;
+  char text[256];
+  wsprintf(text, kNameTooLongText, soundPath);
+  MessageBox(0, text, "WARNING!", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+  return false;
 }
 
 HFILE BuildPeakDataFile(const char* path) {

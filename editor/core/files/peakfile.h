@@ -39,8 +39,12 @@ uint16_t ComputePeakEntries(const uint8_t* src, uint16_t groups, uint8_t* dst);
 // The peak file's name for a sound file: the extension replaced by its first character and
 // "PD" (SONG.SND gives SONG.SPD); a name with no extension, or a bare ".", gets ".PD" added, and
 // so does a name the rule would give back unchanged (SONG.SPD gives SONG.PD, never itself).
-// Every place that forms a peak file name uses this. `peakPath` holds 128 bytes.
-void MakePeakFileName(const char* soundPath, char* peakPath);
+// Every place that forms a peak file name uses this. `peakPath` holds 128 bytes. A name longer
+// than 127 characters is never cut short: false, and `peakPath` is empty.
+bool MakePeakFileName(const char* soundPath, char* peakPath);
+// MakePeakFileName for a sound file about to be used: a name that cannot be formed is told,
+// naming the sound file, and nothing may be written for it.
+bool NamePeakFile(const char* soundPath, char* peakPath);
 
 // The peak file's length for `soundBytes` bytes of sample data: one 4-byte entry per whole group
 // of 1,024 bytes, (soundBytes / 1,024) x 4. A peak file of any other length is not this sound

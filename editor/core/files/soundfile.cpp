@@ -6,6 +6,7 @@
 #include "core/files/peakfile.h"
 #include "core/pending/pending.h"
 #include "core/program/startup.h"
+#include "editing/clipboard.h"
 #include "kernel/bytes.h"
 
 char szSoundFileName[128] = "";
@@ -73,9 +74,8 @@ void SetTitles() {
   if (hWndFull) SetFullViewTitle();
 }
 
-// Opens the peak file, or builds it; false when there is none afterwards.
+// Opens the peak file named in szPeakFileName, or builds it; false when there is none afterwards.
 bool OpenPeakFile() {
-  MakePeakFileName(szSoundFileName, szPeakFileName);
   OFSTRUCT of;
   HFILE peak = 0;
   if (RefreshPeaksFlag) {
@@ -208,6 +208,12 @@ void OpenSoundFile() {
     FailOpen();
     return;
   }
+  // Refused before anything is shown or built: the file stays as it is, and moved to a shorter
+  // path it can be used.
+  if (!NamePeakFile(szSoundFileName, szPeakFileName)) {
+    FailOpen();
+    return;
+  }
   SoundFilePos = 0;
   BytesPerFrame = MonoFlag ? 2 : 4;
   SetTitles();
@@ -219,4 +225,6 @@ void OpenSoundFile() {
   ResetFullView();
   ResetSoundFileView();
   for (UINT id : kMenuItemsWithAFile) EnableMenuItem(hMenuMain, id, MF_BYCOMMAND | MF_ENABLED);
+  // The clipboard outlives the file it was copied from: it can be pasted into this one.
+  if (szClipFilePath[0]) EnableMenuItem(hMenuMain, kPasteClipboardCommand, MF_BYCOMMAND | MF_ENABLED);
 }

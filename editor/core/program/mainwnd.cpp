@@ -10,7 +10,12 @@
 #include "core/program/startup.h"
 #include "core/views/windowlayout.h"
 #include "editing/channeledits.h"
+#include "editing/clipboard.h"
+#include "editing/effectsrack.h"
+#include "editing/regionpaste.h"
+#include "editing/varipitch.h"
 #include "editing/fade.h"
+#include "editing/mixregion.h"
 #include "editing/processcuts.h"
 #include "editing/storedview.h"
 #include "editing/undo.h"
@@ -19,7 +24,9 @@
 #include "editing/seqlist.h"
 #include "sync/smptetime.h"
 #include "mmsystem.h"
+#include "multitrack/entrydrag.h"
 #include "multitrack/mixentries.h"
+#include "multitrack/mixmark.h"
 #include "multitrack/seqedit.h"
 #include "vyrisr.h"
 #include "sync/midicard.h"
@@ -121,7 +128,10 @@ void CmdMultiTrackWindow() {
   ActivateView(hWndMultiTrk);
 }
 
-void CmdMixerWindow() { ShowView(hWndMixer, 1560); }
+void CmdMixerWindow() {
+  ShowView(hWndMixer, 1560);
+  if (hWndMixer) SetFadersFromCursor();
+}
 
 void MoveWithConfirmation(uint16_t rest) {
   MoveRestOfTrack = rest;
@@ -154,6 +164,8 @@ void CmdUndo() {
   if (!PcmActiveFlag) RestoreUndoInfo();
 }
 
+void CmdVariPitch() { CreateVariPitchWindow(); }
+
 void CmdGamePortTrigger() { ToggleFlag(GamePortTriggerFlag, 1740); }
 void CmdAutoSmpteStop() { ToggleFlag(Prefs.AutoSmpteStopFlag, 1744); }
 void CmdSaveOnExitPrompting() { ToggleFlag(Prefs.SaveOnExitPromptFlag, 1746); }
@@ -166,21 +178,21 @@ struct MENUCOMMAND {
 // Every command of the menu and the accelerator table.
 constexpr MENUCOMMAND kCommands[] = {
     {1010, OpenSoundFileDialog}, {1012, OpenRefreshSoundFileDialog}, {1020, RecordSoundFile}, {1030, CmdOpenEditList}, {1032, SaveEditListFile},
-    {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, nullptr}, {1042, nullptr}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
+    {1034, ChangeEditListPaths}, {1036, ConvertEditListSampleRate}, {1040, CreateArchive}, {1042, RestoreArchive}, {1044, ChangeArchivePaths}, {1046, ConvertArchiveSampleRate},
     {1050, SavePreferences}, {1052, CloseSoundFile}, {1054, CloseEditList}, {1060, DeleteSoundFile}, {1070, DeleteEditListFile},
     {1080, CmdExit},
-    {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, nullptr}, {1150, nullptr}, {1160, CmdClearMarkedLeft},
+    {1110, CmdUndo}, {1120, StoreView}, {1130, RecallView}, {1140, CopyMarked}, {1150, PasteClipboard}, {1160, CmdClearMarkedLeft},
     {1170, CmdClearMarkedRight}, {1180, CmdClearMarkedBoth}, {1182, CmdPasteMarkedLeftToRight},
     {1184, CmdPasteMarkedRightToLeft},
-    {1210, CreateNewRegion}, {1220, UpdateRegion}, {1222, nullptr}, {1230, CreateBreakRegion}, {1240, DeleteRegion},
+    {1210, CreateNewRegion}, {1220, UpdateRegion}, {1222, GetEdlRegion}, {1230, CreateBreakRegion}, {1240, DeleteRegion},
     {1250, ClearAllRegions},
-    {1260, nullptr}, {1270, nullptr}, {1272, nullptr}, {1274, nullptr}, {1276, nullptr},
+    {1260, PasteRegion}, {1270, CmdMixRegion}, {1272, CmdVariPitch}, {1274, PasteConvertRegion}, {1276, PasteReverseRegion},
     {1310, ReplaceSequenceEntry}, {1320, DeleteSequenceEntry}, {1330, ClearAllSequence}, {1350, CmdMoveEntry},
-    {1352, CmdMoveTrack}, {1353, nullptr}, {1354, ReplaceEntryWithBlank}, {1356, nullptr}, {1358, nullptr}, {1360, nullptr},
-    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, nullptr},
+    {1352, CmdMoveTrack}, {1353, DuplicateLastMove}, {1354, ReplaceEntryWithBlank}, {1356, FadeToNextMixChange}, {1358, ClearMarkedMixEntries}, {1360, nullptr},
+    {1410, CmdProcessVolume}, {1420, CmdProcessFade}, {1430, CmdProcessCuts}, {1440, CmdProcessReversePhase}, {1450, ShowUtilityRack},
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
-    {1540, nullptr}, {1542, nullptr}, {1544, nullptr}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
-    {1562, CmdRemoteWindow}, {1566, nullptr},
+    {1540, CmdPreRollWindow}, {1542, CmdPreviewPreLoadWindow}, {1544, CmdMultiTrkPreLoadWindow}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
+    {1562, CmdRemoteWindow}, {1566, CmdChaseAdvanceWindow},
     {1610, ToggleMidiTrigger}, {1620, MidiAssignDialog}, {1640, nullptr}, {1650, nullptr}, {1670, nullptr}, {1680, nullptr},
     {1660, nullptr},
     {1710, CardCreateSetupWindow}, {1720, CreateMidiSetupWindow}, {1722, CreatePathSetupWindow}, {1724, RefreshAllWindows}, {1730, CmdPlaybackTracking},
@@ -223,8 +235,7 @@ bool HandleRackMessage(WPARAM wParam, LPARAM lParam) {
     return true;
   }
   if (is(RackStartProcessPlay)) {
-    RackProcessPlayFlag = 1;
-    StartProcessPreview();
+    StartRackProcessPlay();
     return true;
   }
   if (is(RackProcessEffect)) {
@@ -356,6 +367,10 @@ void FreeRackLibrary() {
   if (hRackLibrary) FreeLibrary(hRackLibrary);
   hRackLibrary = 0;
   UtilityLibFlag = 0;
+  // Nothing may call into a library that is gone.
+  lpfnDLLCreateRack1Window = nullptr;
+  lpfnDLLRack1DataFilter = nullptr;
+  lpfnDLLRack1ClearFlags = nullptr;
 }
 
 uint16_t ActivateView(HWND hwnd) {

@@ -16,7 +16,7 @@ extern uint16_t GamePortTriggerFlag;
 
 // The effects-rack library.
 using RACKCREATEPROC = void (*)(HWND);
-using RACKFILTERPROC = void (*)(LPARAM);
+using RACKFILTERPROC = void (*)(void* block, WORD bytes);
 using RACKCLEARPROC = void (*)(WORD);
 extern HINSTANCE hRackLibrary;
 extern uint16_t UtilityLibFlag;

@@ -262,7 +262,7 @@ void ClearEditTables() {
     fill(hTrackSeqTable[t]);
     fill(hTrackMixTable[t]);
   }
-  ResetMultiTrackView();
+  if (!nGetEdlRegionFlag) ResetMultiTrackView();
   MidiNoteRegion.fill(0xFFFF);
   MidiNoteOffAction.fill(0);
   MidiReceiveChannel = 0;

@@ -335,6 +335,8 @@ int16_t RecordThumbOf(uint32_t pos) {
 }
 
 bool OpenTakeFiles(const char* path) {
+  // Named first, so that a take whose peak file could not be named leaves no file behind.
+  if (!NamePeakFile(path, szRecordPeakName)) return false;
   lstrcpy(szRecordFileName, path);
   HandleRecordFile = OpenOrCreate(szRecordFileName);
   if (!HandleRecordFile) return false;
@@ -350,7 +352,6 @@ bool OpenTakeFiles(const char* path) {
   }
   RecordHeaderSize = header;
   nTakeRateLockFlag = header != 0 ? 1 : 0;
-  MakePeakFileName(szRecordFileName, szRecordPeakName);
   HandleRecordPeakFile = OpenOrCreate(szRecordPeakName);
   if (!HandleRecordPeakFile) {
     CloseTakeFiles();

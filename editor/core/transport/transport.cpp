@@ -7,6 +7,8 @@
 #include "core/transport/recordtransport.h"
 #include "core/record/recordwindow.h"
 #include "core/program/startup.h"
+#include "editing/mixregion.h"
+#include "editing/archive.h"
 #include "editing/preview.h"
 #include "vyrisr.h"
 #include "sync/midiparser.h"
@@ -56,13 +58,13 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {StartRecord, RecordTick, StopRecord, ISR_RECORD, SlotWords::Record},  // TS_RECORD
     {PlayTake, TakePlaybackCallback, StopTake, ISR_PLAY, SlotWords::Play},  // TS_PLAYTAKE
     {StartRecordReady, RecordTick, StopRecordReady, ISR_RECORD, SlotWords::Record},  // TS_RECREADY
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIXPREVIEW
+    {StartMixRegionPreview, MixPreviewCallback, StopMixRegionPreview, ISR_PLAY, SlotWords::Play},  // TS_MIXPREVIEW
     {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
     {nullptr, MidiRegionCallback, StopMidiRegionPlay, ISR_PLAY, SlotWords::Play},  // TS_MIDITRIGGER: started by a note
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MULTITRACK
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_ARCHIVE
-    {nullptr, nullptr, nullptr, ISR_RECORD, SlotWords::Record},       // TS_RESTORE
+    {nullptr, ArchiveCallback, StopCreateArchive, ISR_PLAY, SlotWords::Play},      // TS_ARCHIVE
+    {nullptr, RestoreCallback, StopRestoreArchive, ISR_RECORD, SlotWords::Record},  // TS_RESTORE
     {StartMultiTrackSyncRecord, RecordTick, StopMultiTrackSyncRecord, ISR_PLAYRECORD, SlotWords::Play},  // TS_MULTITRACKREC
 }};
 

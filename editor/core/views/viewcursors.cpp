@@ -121,6 +121,11 @@ void DrawSoundEditCursor() {
 }
 
 void RedrawTimeRulers() {
+  if (hWndMultiTrk && IsWindowVisible(hWndMultiTrk)) {
+    EraseMultiTrackCursor();
+    PaintMultiTrackRuler();
+    DrawMultiTrackCursor();
+  }
   if (!HandleSoundFile) return;
   if (hWndFull && IsWindowVisible(hWndFull)) {
     EraseFullPlayCursor();

@@ -246,5 +246,51 @@ TEST_F(EditListFileTest, CloseEditListClearsTheSessionAfterYes) {
   EXPECT_EQ(FileMark(0), MARK_END);
 }
 
+// Saving in archive mode, as Create Session Archive does: the save dialog runs from a timer so
+// that the test can answer it.
+void CALLBACK SaveFromTimer(HWND hwnd, UINT, UINT id, DWORD) {
+  KillTimer(hwnd, id);
+  SaveEditListFile();
+}
+
+TEST_F(EditListFileTest, AnArchiveKeepsEachSentFileItsLengthAndHeaderSize) {
+  lstrcpy(Prefs.szEditListPath, (soundtest::TestFolder() + "\\").c_str());
+  const std::string edl = szEditListName;
+  auto save = [](const char* typed, const char* keys) {
+    SetTimer(hWndMain, 77, 1, SaveFromTimer);
+    harness::Script s;
+    s.Wait(50);
+    if (typed[0]) s.Type(typed);
+    s.Key(keys);
+    return s.RunUntilIdle();
+  };
+  nArchiveFlag = 1;
+  ASSERT_TRUE(save("", "escape"));
+  EXPECT_EQ(nArchiveFlag, 1) << "a cancelled save leaves the flag set";
+  ASSERT_TRUE(save("arch", "enter"));
+  EXPECT_EQ(nArchiveFlag, 0);
+  const std::string ark = soundtest::TestFolder() + "\\ARCH.ARK";
+  EXPECT_EQ(lstrcmpi(szArchiveName, ark.c_str()), 0) << szArchiveName;
+  EXPECT_EQ(szEditListName, edl) << "the edit list stays the session's";
+  const auto bytes = soundtest::ReadDosFile(ark.c_str());
+  EDLLAYOUT l;
+  ASSERT_EQ(ParseEditListImage(bytes.data(), static_cast<uint32_t>(bytes.size()), true, l), EdlOk);
+  const uint32_t aLength = 8 + 4000 * 4;
+  struct Case {
+    uint16_t slot;
+    uint32_t length;
+    uint16_t header;
+  };
+  for (const Case& c : {Case{0, aLength, 8}, Case{1, 0, 0}}) {
+    const uint8_t* rec = &bytes[l.files.at + c.slot * FileRecSize];
+    EXPECT_EQ(GetLe32(rec + ArkLengthOffset), c.length) << c.slot;
+    EXPECT_EQ(GetLe16(rec + ArkHeaderTagOffset), ArkHeaderTag) << c.slot;
+    EXPECT_EQ(GetLe16(rec + ArkHeaderSizeOffset), c.header) << c.slot;
+  }
+  EXPECT_EQ(GetLe16(&bytes[EdlRateOffset]), SampleRate);
+  EXPECT_EQ(FilePath(0), a_) << "the paths are whole";
+  EXPECT_EQ(ArchiveTotalBytes, aLength);
+}
+
 }  // namespace
 }  // namespace vyr::sessiontest

@@ -81,10 +81,18 @@ TEST(ScaleFrames, MatchTheScaleStepForEverySampleAtEveryLevel) {
           PutLeS16(&frames[i * 4 + (onLeft ? 0 : 2)], (*run)[i]);
           PutLeS16(&frames[i * 4 + (onLeft ? 2 : 0)], -32768);
         }
+        // Frame by frame, the run takes the loop a processor without vectors runs.
+        std::vector<uint8_t> single = frames;
+        uint16_t singleLeft = 0, singleRight = 0;
+        for (size_t i = 0; i < run->size(); ++i)
+          ScaleFrames(&single[i * 4], 1, r, r, !onLeft, onLeft, singleLeft, singleRight);
         uint16_t leftClip = 0, rightClip = 0;
         ScaleFrames(frames.data(), static_cast<uint32_t>(run->size()), r, r, !onLeft, onLeft, leftClip, rightClip);
         EXPECT_EQ(onLeft ? leftClip : rightClip, flag) << "level " << level;
         EXPECT_EQ(onLeft ? rightClip : leftClip, 0) << "a kept channel raises no flag, level " << level;
+        EXPECT_EQ(singleLeft, leftClip) << "level " << level;
+        EXPECT_EQ(singleRight, rightClip) << "level " << level;
+        EXPECT_TRUE(single == frames) << "frame by frame as in one call, level " << level;
         int wrong = 0;
         for (size_t i = 0; i < run->size(); ++i) {
           uint16_t unused = 0;

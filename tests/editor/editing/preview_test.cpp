@@ -3,6 +3,7 @@
 #include "cards/cardcaps.h"
 #include "core/transport/transport.h"
 #include "editing/fade.h"
+#include "editing/transportpopups.h"
 #include "editing/volume.h"
 #include "editor/wave_session.h"
 #include "host/audio.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using vyr::processtest::MixedCopy;
 using vyr::processtest::ProcessFixture;
 using vyr::processtest::ScaledCopy;
 using vyr::soundtest::PatternFrames;
@@ -43,6 +45,7 @@ class PreviewTest : public ProcessFixture {
   }
   void TearDown() override {
     StopTransport();
+    DestroyTransportPopups();
     nVolumePreviewFlag = nFadePreviewFlag = 0;
     ProcessFixture::TearDown();
   }
@@ -108,6 +111,29 @@ TEST_F(PreviewTest, PlaysThePreRollTheProcessedAreaAndThePostRoll) {
     EXPECT_TRUE(SoundData() == data) << "the preview only reads";
     CloseSoundFiles();
   }
+}
+
+// The pre-roll count set in its window is the one the preview plays; the preview opens that
+// window and the Preview PreLoad window.
+TEST_F(PreviewTest, ThePreRollSetInItsWindowIsThePreRollHeard) {
+  const uint32_t slot = uint32_t{PlayBlockWords} * 2;
+  const std::vector<uint8_t> data = PatternFrames(12 * slot / 4);
+  OpenSound(data);
+  Mark(5 * slot, 6 * slot);
+  PostMessage(hWndMain, WM_COMMAND, 1540, 0);
+  vyr::harness::Script open;
+  ASSERT_TRUE(open.RunUntilIdle()) << open.Error();
+  ASSERT_NE(hWndPreRoll, 0);
+  SendMessage(hWndPreRoll, WM_HSCROLL, SB_LINERIGHT, MAKELPARAM(0, hWndPreRollScroll));
+  ASSERT_EQ(PreRollBlocks, 3);
+  PreviewAt(64, 64);
+  EXPECT_NE(hWndPreviewPreLoad, 0);
+  EXPECT_TRUE(GetMenuState(hMenuMain, 1542, MF_BYCOMMAND) & MF_CHECKED);
+  const std::vector<uint8_t> heard = ScaledCopy(data, 5 * slot, 6 * slot, 64, 64);
+  ExpectPlayed(std::vector<uint8_t>(heard.begin() + 2 * slot, heard.begin() + 9 * slot));
+  DestroyTransportPopups();
+  EXPECT_EQ(hWndPreRoll, 0);
+  EXPECT_EQ(hWndPreviewPreLoad, 0);
 }
 
 TEST_F(PreviewTest, AnAreaRunningToTheEndOfTheFileIsFilteredToItsLastByte) {
@@ -177,6 +203,55 @@ TEST_F(PreviewTest, ACutPreviewSkipsTheMarkedArea) {
     heard.insert(heard.end(), data.begin() + to, data.begin() + to + 2 * slot);
     SCOPED_TRACE(from);
     ExpectPlayed(heard);
+    CloseSoundFiles();
+  }
+}
+
+// A mix preview plays the pre-roll of the destination alone, the region mixed in from the
+// cursor (from the next slot on, the phase as the button sets it), the slot where the region
+// ends, the post-roll slots, then silence; the file is only read. A cursor within a slot of the
+// start shortens the pre-roll, and the end of the file ends the preview.
+TEST_F(PreviewTest, AMixPreviewPlaysTheRegionMixedInBetweenPreRollAndPostRoll) {
+  struct Case {
+    const char* name;
+    uint32_t cursor;    // bytes
+    uint32_t preRoll;   // slots heard before the cursor
+    uint32_t slots;     // slots heard from the cursor on, the post-roll included
+  };
+  const uint32_t slot = uint32_t{PlayBlockWords} * 2;
+  const Case cases[] = {
+      {"well inside", 5 * slot + 1200, 2, 4 + 2},
+      {"less than a slot from the start", slot / 2, 0, 4 + 2},
+      {"the region past the file's end", 10 * slot, 2, 3},
+  };
+  const std::vector<uint8_t> source = PatternFrames(8 * slot / 4, 9000);
+  OpenSound(source, "SOURCE.SND");
+  const uint32_t begin = 400, end = begin + 7 * slot / 2;  // three and a half slots
+  MakeRegion(begin, end, "PART");
+  const std::vector<uint8_t> region(source.begin() + begin, source.begin() + end);
+  const std::vector<uint8_t> data = PatternFrames(13 * slot / 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vyr::host::ResetAudioCaptures();
+    OpenSound(data);
+    OpenMixWindow("PART", c.cursor);
+    MixRegRegionLevel = 64;
+    MixRegDestVolume = 66;
+    SendMessage(hWndMixReg, WM_COMMAND, kMixPhaseButton, 0);
+    SendMessage(hWndMixReg, WM_COMMAND, kMixPreviewButton, 0);
+    ASSERT_EQ(TransportState, TS_MIXPREVIEW);
+    RunTransportFor(60 * vyr::machine::kSecond);
+    ASSERT_EQ(TransportState, TS_STOPPED) << "the preview did not end by itself";
+    // The destination's level acts over the whole slots the region is mixed into.
+    std::vector<uint8_t> padded = region;
+    padded.resize((region.size() + slot - 1) / slot * slot, 0);
+    const std::vector<uint8_t> heard = MixedCopy(data, padded, c.cursor, 64, 66, true);
+    const uint32_t start = c.cursor - c.preRoll * slot;
+    const uint32_t stop = std::min<uint32_t>(c.cursor + c.slots * slot, static_cast<uint32_t>(data.size()));
+    const std::vector<uint8_t> expected(heard.begin() + start, heard.begin() + stop);
+    ExpectPlayed(expected);
+    EXPECT_TRUE(SoundData() == data) << "the preview only reads";
+    DestroyMixRegionWindow();
     CloseSoundFiles();
   }
 }

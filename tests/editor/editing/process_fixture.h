@@ -7,6 +7,8 @@
 #include "core/files/soundfile.h"
 #include "core/views/viewgeometry.h"
 #include "editing/confirm.h"
+#include "editing/mixregion.h"
+#include "editing/seqlist.h"
 #include "editing/undo.h"
 #include "editing/volume.h"
 #include "editor/sound_fixture.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ class ProcessFixture : public soundtest::StartedEditor {
  protected:
   void TearDown() override {
     if (hWndVolume) DestroyVolumeWindow();
+    if (hWndMixReg) DestroyMixRegionWindow();
     CloseSoundFiles();
     StartedEditor::TearDown();
   }
@@ -73,6 +77,32 @@ class ProcessFixture : public soundtest::StartedEditor {
     const bool ok = s.RunUntilIdle();
     EXPECT_TRUE(ok) << s.Error();
     return ok;
+  }
+
+  // Region / Create New Region over [begin, end) of the current file, named `name`.
+  static void MakeRegion(uint32_t begin, uint32_t end, const char* name) {
+    Mark(begin, end);
+    PostMessage(hWndMain, WM_COMMAND, 1210, 0);
+    vyr::harness::Script s;
+    s.Type(name).Key("enter");
+    ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
+  }
+
+  static void SelectRegion(const char* name) {
+    const LRESULT line = SendMessage(RegionsList(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(name));
+    ASSERT_GE(line, 0) << name;
+    SendMessage(RegionsList(), LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+  }
+
+  // Opens Mix Region for `name` (menu command 1270) with the edit cursor at `cursor`.
+  static void OpenMixWindow(const char* name, uint32_t cursor) {
+    SelectRegion(name);
+    EditCursorPos = cursor;
+    PostMessage(hWndMain, WM_COMMAND, kMixRegionCommand, 0);
+    vyr::harness::Script s;
+    ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
+    ASSERT_NE(hWndMixReg, HWND{0});
   }
 
   // Edit / Undo, its question answered with `answer` when it is asked.
@@ -124,6 +154,31 @@ inline std::vector<uint8_t> UpdatedPeaks(std::vector<uint8_t> peaks, const std::
     std::copy(entry, entry + 4, peaks.begin() + at);
   }
   return peaks;
+}
+
+// The peak file a rebuild makes from `sound`: one entry per whole group of 256 frames.
+inline std::vector<uint8_t> RebuiltPeaks(const std::vector<uint8_t>& sound) {
+  std::vector<uint8_t> peaks(PeakFileBytes(static_cast<uint32_t>(sound.size())));
+  for (size_t g = 0; g * 4 < peaks.size(); ++g) ComputePeakEntries(&sound[g * kPeakGroupBytes], 1, &peaks[g * 4]);
+  return peaks;
+}
+
+// What the mix of `region` into `dest` at byte `at` gives, word by word: the region negated in
+// 16 bits when reversed, each side scaled unless at unity, the sum held to the 16-bit range.
+inline std::vector<uint8_t> MixedCopy(std::vector<uint8_t> dest, const std::vector<uint8_t>& region, uint32_t at,
+                               uint16_t regionLevel, uint16_t destLevel, bool reverse) {
+  const GAINRATIO rr = LevelToRatio(static_cast<int16_t>(regionLevel));
+  const GAINRATIO dr = LevelToRatio(static_cast<int16_t>(destLevel));
+  uint16_t clip = 0;
+  for (uint32_t i = 0; i + 2 <= region.size() && at + i + 2 <= dest.size(); i += 2) {
+    int16_t r = GetLeS16(&region[i]);
+    if (reverse) r = static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(r)));
+    if (rr != kUnityRatio) r = ScaleSample(r, rr, clip);
+    int16_t d = GetLeS16(&dest[at + i]);
+    if (dr != kUnityRatio) d = ScaleSample(d, dr, clip);
+    PutLeS16(&dest[at + i], static_cast<int16_t>(std::clamp(int32_t{d} + r, -32768, 32767)));
+  }
+  return dest;
 }
 
 }  // namespace vyr::processtest

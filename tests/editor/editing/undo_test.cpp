@@ -1,6 +1,7 @@
 #include "editing/undo.h"
 
 #include "editing/processframe.h"
+#include "editing/rewrite.h"
 #include "harness/faults.h"
 #include "kernel/bytes.h"
 #include "process_fixture.h"
@@ -61,6 +62,25 @@ TEST_F(UndoTest, RestoresTheSoundAndPeakBytesExactly) {
     EXPECT_TRUE(SoundData() == data) << c.name;
     CloseSoundFiles();
   }
+}
+
+// The undo file takes the room for the whole area before the copy; an area running past the end
+// of the sound file saves only what the file holds, and the undo file ends with it.
+TEST_F(UndoTest, AnAreaPastTheEndSavesWhatTheFileHoldsAndNoMore) {
+  const std::vector<uint8_t> data = PatternFrames(kFrames);
+  OpenSound(data);
+  const std::vector<uint8_t> peaks = PeakData();
+  const uint32_t from = 4 * 45000;
+  Mark(from, 4 * kFrames + 300000);
+  ASSERT_TRUE(ProcessVolumeAt(50, 50));
+  EXPECT_TRUE(SoundData() == ScaledCopy(data, from, 4 * kFrames, 50, 50));
+  ASSERT_TRUE(UndoSaved.valid);
+  EXPECT_EQ(UndoSaved.sampleBytes, 4 * kFrames - from);
+  EXPECT_EQ(UndoSaved.peakBytes, peaks.size() - ((from >> 8) & ~3u));
+  EXPECT_EQ(ReadDosFile(UndoFile().c_str()).size(), 214u + UndoSaved.sampleBytes + UndoSaved.peakBytes);
+  Undo();
+  EXPECT_TRUE(SoundData() == data);
+  EXPECT_TRUE(PeakData() == peaks);
 }
 
 TEST_F(UndoTest, TheUndoFileIsTheHeaderThenTheSamplesThenThePeaks) {
@@ -171,8 +191,9 @@ TEST_F(UndoTest, ADamagedUndoFileIsRefusedAndNothingIsWritten) {
 // whole area says so. (A failed save asks whether to go on without undo; going on is then the
 // user's choice and processes the whole area.)
 TEST_F(UndoTest, AFaultAtAnyStepLosesNoByte) {
-  const std::vector<uint8_t> data = PatternFrames(40000);
-  const uint32_t from = 4 * 555, to = 4 * 39000;
+  // An area of three transfer blocks, the last one short, so a fault can fall between blocks.
+  const std::vector<uint8_t> data = PatternFrames(40000 * kTransferChunks);
+  const uint32_t from = 4 * 555, to = 4 * 39000 * kTransferChunks;
   const std::vector<uint8_t> processed = ScaledCopy(data, from, to, 58, 63);
   for (const char* fault : {"disk.full", "file.write", "file.readfail"}) {
     // Past the last check of the frame (the repaints read too) every run is a clean one.
@@ -194,7 +215,11 @@ TEST_F(UndoTest, AFaultAtAnyStepLosesNoByte) {
       const bool askedToProceed = !boxes.empty() && boxes[0].find("Proceed Anyway?") != std::string::npos;
       if (after == processed && boxes.empty()) {
         ++clean;
-        EXPECT_TRUE(UndoEnabled()) << where;
+        // A run that said nothing must also have saved a complete undo.
+        ASSERT_TRUE(UndoEnabled()) << where;
+        Undo();
+        EXPECT_TRUE(SoundData() == data) << "undo restores: " << where;
+        EXPECT_TRUE(PeakData() == peaks) << "undo restores the peaks: " << where;
       } else if (askedToProceed) {
         EXPECT_TRUE(after == processed) << where;
         EXPECT_FALSE(UndoEnabled()) << where;

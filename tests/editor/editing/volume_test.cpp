@@ -2,6 +2,8 @@
 
 #include "core/program/mainwnd.h"
 #include "editing/processframe.h"
+#include "editing/rewrite.h"
+#include "harness/faults.h"
 #include "process_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,24 +37,35 @@ std::vector<uint8_t> LoudFrames(uint32_t frames) {
   return bytes;
 }
 
+// Also when no memory can be had for a transfer block, so that everything moves through the
+// one work chunk.
 TEST_F(ProcessVolumeTest, RewritesTheMarkedAreaAndItsPeaksAndClosesTheWindow) {
-  const std::vector<uint8_t> data = LoudFrames(70000);
-  OpenSound(data);
-  const std::vector<uint8_t> peaks = PeakData();
-  // Neither end on a group or a block boundary; more than two blocks long.
-  const uint32_t from = 4 * 1111, to = 4 * 1111 + 2 * 61440 + 4 * 3333;
-  Mark(from, to);
-  ASSERT_TRUE(ProcessVolumeAt(64, 75, "button \"OK\" in \"WARNING!\"", {"OK"}));
-  const std::vector<uint8_t> expected = ScaledCopy(data, from, to, 64, 75);
-  EXPECT_TRUE(SoundData() == expected) << "sound data";
-  EXPECT_TRUE(PeakData() == UpdatedPeaks(peaks, expected, from, to)) << "peak data";
-  EXPECT_EQ(hWndVolume, 0) << "the window closes after the process";
-  EXPECT_EQ(nCommandLockFlag, 0);
-  EXPECT_TRUE(UndoEnabled());
-  EXPECT_EQ(HandleSoundFile > 0 && HandlePeakFile > 0, true) << "both files open again";
-  const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 1u) << Events();
-  EXPECT_EQ(boxes[0], "messagebox \"WARNING!\" \"Current Level Settings Caused Clipping On Right Channel!\" -> OK");
+  const std::vector<uint8_t> data = LoudFrames(70000 * kTransferChunks);
+  // Neither end on a group, chunk or block boundary; more than two blocks long.
+  const uint32_t from = 4 * 1111, to = 4 * 1111 + 2 * 61440 * kTransferChunks + 4 * 3333;
+  for (const bool lowMemory : {false, true}) {
+    SCOPED_TRACE(lowMemory ? "without memory for a block" : "with a block");
+    OpenSound(data);
+    const std::vector<uint8_t> peaks = PeakData();
+    Mark(from, to);
+    if (lowMemory) vyr::harness::ArmFault("alloc.global", "always");
+    ASSERT_TRUE(ProcessVolumeAt(64, 75, "button \"OK\" in \"WARNING!\"", {"OK"}));
+    const std::vector<uint8_t> expected = ScaledCopy(data, from, to, 64, 75);
+    EXPECT_TRUE(SoundData() == expected) << "sound data";
+    EXPECT_TRUE(PeakData() == UpdatedPeaks(peaks, expected, from, to)) << "peak data";
+    EXPECT_EQ(hWndVolume, 0) << "the window closes after the process";
+    EXPECT_EQ(nCommandLockFlag, 0);
+    EXPECT_TRUE(UndoEnabled());
+    EXPECT_EQ(HandleSoundFile > 0 && HandlePeakFile > 0, true) << "both files open again";
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << Events();
+    EXPECT_EQ(boxes[0], "messagebox \"WARNING!\" \"Current Level Settings Caused Clipping On Right Channel!\" -> OK");
+    Undo();
+    EXPECT_TRUE(SoundData() == data) << "undo";
+    EXPECT_TRUE(PeakData() == peaks) << "undo";
+    vyr::harness::ClearFaults();
+    CloseSoundFiles();
+  }
 }
 
 TEST_F(ProcessVolumeTest, ZeroDbLeavesTheDataButStillSavesUndoAndRewritesThePeaks) {

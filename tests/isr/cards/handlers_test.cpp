@@ -258,6 +258,24 @@ TEST_F(CardLibrary, CardDStatusChoosesTheBuffersOrHalves) {
   }
 }
 
+// The board cannot say whether it interrupted: an interrupt whose line the controller does not
+// have in service (a spurious one) is passed on and moves nothing; the card's next real one does.
+TEST_F(CardLibrary, ACardDInterruptTheControllerDidNotServiceMovesNoBlock) {
+  if (!kCard.starts_with("cardd")) GTEST_SKIP() << "CardD boards only";
+  ASSERT_EQ(ISRALLOCPCMBUFFERS(kBufferWords), 0);
+  ISRSETMODE(ISRMODE_PLAY, kBlock, kSlots);
+  QueuePlay(3);
+  ISRSETPCMACTIVEFLAG();
+  card.writes.clear();
+  vyr::machine::CallAsInterrupt(vyr::machine::GetVector(kVector));
+  EXPECT_EQ(ISRGETBUFFERTAIL(), 0) << "a spurious interrupt moved a block";
+  EXPECT_EQ(previousCalls, 1);
+  for (auto [off, v] : card.writes) EXPECT_NE(off, 4) << "the card was acknowledged";
+  Interrupt();
+  EXPECT_EQ(ISRGETBUFFERTAIL(), 1);
+  EXPECT_EQ(previousCalls, 1);
+}
+
 TEST_F(CardLibrary, MultiSoundDrainsTheQueueInTheWindow) {
   if (kCard != "multisound") GTEST_SKIP() << "MultiSound only";
   std::vector<uint8_t> window(0x8000, 0);

@@ -46,6 +46,16 @@ TEST(ScriptParse, GoodLinesBecomeSteps) {
   EXPECT_EQ(s.verb, Verb::Drag);
   EXPECT_EQ(std::vector<int>({s.x1, s.y1, s.x2, s.y2}), std::vector<int>({1, 2, 300, 400}));
 
+  s = ParseGood(R"(dragin "MultiTrack View" 1 2 30 40 shift+ctrl)");
+  EXPECT_EQ(s.verb, Verb::DragIn);
+  EXPECT_EQ(s.window, "MultiTrack View");
+  EXPECT_EQ(std::vector<int>({s.x1, s.y1, s.x2, s.y2}), std::vector<int>({1, 2, 30, 40}));
+  EXPECT_TRUE(s.shift && s.ctrl);
+  s = ParseGood(R"(dragin "V" 1 2 3 4 ctrl)");
+  EXPECT_TRUE(!s.shift && s.ctrl);
+  s = ParseGood(R"(dragin "V" 1 2 3 4)");
+  EXPECT_TRUE(!s.shift && !s.ctrl);
+
   s = ParseGood(R"(clickin "Record SoundFile" 5 6 double)");
   EXPECT_EQ(s.verb, Verb::ClickIn);
   EXPECT_EQ(s.window, "Record SoundFile");
@@ -120,6 +130,8 @@ TEST(ScriptParse, BadLinesSayWhy) {
       {"click 10 20 middle", "click takes"},
       {"click 40000 1", "click takes"},
       {"drag 1 2 3", "drag takes"},
+      {"dragin \"V\" 1 2 3", "dragin takes"},
+      {"dragin \"V\" 1 2 3 4 alt", "dragin takes"},
       {"clickin Main 1 2", "clickin takes"},
       {"clickin \"Main\" 1", "clickin takes"},
       {"menu", "menu takes"},

@@ -260,6 +260,32 @@ TEST_F(FilesTest, ACapacityLimitFillsTheDisk) {
   EXPECT_EQ(_lwrite(h, block.data(), 300), 300);
 }
 
+// A write of no bytes past the end grows the file and claims the room, or refuses as a whole:
+// a full disk, or a drive whose capacity the growth would pass, leaves the length as it was.
+TEST_F(FilesTest, AZeroByteWritePastTheEndGrowsTheFileOrRefuses) {
+  machine::MachineConfig config = machine::Config();
+  config.drives['C'].capacity = 1000;
+  Configure(config);
+  MakeHostFile("G.DAT", "abc");
+  const HFILE h = _lopen("C:\\G.DAT", OF_READWRITE);
+  EXPECT_EQ(_llseek(h, 600, 0), 600);
+  EXPECT_EQ(_lwrite(h, "", 0), 0u);
+  EXPECT_EQ(HostText("G.DAT").size(), 600u);
+  EXPECT_EQ(HostText("G.DAT").substr(0, 3), "abc");
+  EXPECT_EQ(_llseek(h, 1200, 0), 1200);
+  EXPECT_EQ(_lwrite(h, "", 0), kFailedCount) << "400 bytes were left";
+  harness::ArmFault("disk.full", "1");
+  EXPECT_EQ(_llseek(h, 700, 0), 700);
+  EXPECT_EQ(_lwrite(h, "", 0), kFailedCount);
+  EXPECT_EQ(HostText("G.DAT").size(), 600u);
+  // The room the file claimed is gone from the disk.
+  std::vector<char> block(500, 'n');
+  const HFILE other = _lcreat("C:\\N.DAT", 0);
+  EXPECT_EQ(_lwrite(other, block.data(), 500), 400u);
+  _lclose(other);
+  _lclose(h);
+}
+
 TEST_F(FilesTest, BigReadsAndWritesGoThroughHread) {
   const HFILE h = _lcreat("C:\\BIG.DAT", 0);
   std::vector<char> data(200000);

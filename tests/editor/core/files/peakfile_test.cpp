@@ -22,10 +22,13 @@ using vyr::soundtest::PatternFrames;
 using vyr::soundtest::ReadDosFile;
 using vyr::soundtest::WriteDosFile;
 
+// A folder path of `length` characters, closing backslash included.
+std::string Folder(size_t length) { return "C:\\" + std::string(length - 4, 'D') + "\\"; }
+
 TEST(PeakFileName, ReplacesTheExtensionOfTheFileNameOnly) {
   struct Case {
-    const char* sound;
-    const char* peak;
+    std::string sound;
+    std::string peak;  // empty: no name fits, and none is given
   };
   const Case cases[] = {
       {"C:\\VYR\\SONG.SND", "C:\\VYR\\SONG.SPD"},
@@ -46,18 +49,25 @@ TEST(PeakFileName, ReplacesTheExtensionOfTheFileNameOnly) {
       {"C:\\VYR\\song.ppd", "C:\\VYR\\song.pd"},
       {"C:\\VYR\\Song.sPd", "C:\\VYR\\Song.PD"},
       {"X..PD", "X.PD"},
+      // up to 127 characters the name is whole; past them there is none, never a shortened one
+      // (found by fuzzing: ...DDD\\BB was given ...DDD.PD, in the folder above)
+      {Folder(120) + "ABCD", Folder(120) + "ABCD.PD"},
+      {Folder(120) + "ABC.W", Folder(120) + "ABC.WPD"},
+      {Folder(120) + "ABC.PCM", Folder(120) + "ABC.PPD"},
+      {Folder(119) + "SONG.SPD", Folder(119) + "SONG.PD"},
+      {Folder(125) + "BB", ""},
+      {Folder(120) + "ABCDEFG", ""},
+      {Folder(120) + "ABCD.W", ""},
+      {std::string(126, 'A'), ""},
+      {std::string(200, 'A') + ".WAV", ""},
   };
   for (const Case& c : cases) {
     char peak[128];
     std::memset(peak, 0x55, sizeof peak);
-    MakePeakFileName(c.sound, peak);
-    EXPECT_STREQ(peak, c.peak) << c.sound;
-    EXPECT_NE(lstrcmpi(peak, c.sound), 0) << c.sound;
+    EXPECT_EQ(MakePeakFileName(c.sound.c_str(), peak), !c.peak.empty()) << c.sound;
+    EXPECT_EQ(peak, c.peak) << c.sound;
+    EXPECT_NE(lstrcmpi(peak, c.sound.c_str()), 0) << c.sound;
   }
-  std::string longName(126, 'A');
-  char peak[128];
-  MakePeakFileName(longName.c_str(), peak);
-  EXPECT_LT(std::strlen(peak), 128u) << "never past the field";
 }
 
 TEST(PeakEntries, MagnitudesAreOnesComplementOfNegatives) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <cstring>
@@ -378,6 +379,55 @@ TEST_F(OpenSound, ADirectoryNamedAsThePeakFileRefusesTheFileWithAMessage) {
   Open("DIR.SND");
   EXPECT_EQ(HandleSoundFile, 0);
   EXPECT_EQ(Count("messagebox \"WARNING!\" \"The Sound Peak Data File\\n"), 1) << Events();
+}
+
+// A sound file deep in a copied tree, where its peak file's name would not fit 127 characters,
+// is refused with a message naming it, and nothing is written anywhere. Its name used to be cut
+// (found by fuzzing): "...\\AAAA\\BB" got its peaks as AAAA.PD in the folder above, and other
+// names shortened ones that two sound files could share. A name that just fits is as before.
+TEST_F(OpenSound, ASoundFileWithNoRoomForItsPeakFileNameIsRefusedAndNothingIsWritten) {
+  struct Case {
+    size_t folder;     // characters of its folder's path
+    const char* name;
+    const char* peak;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {125, "BB", nullptr},     {120, "ABCDEFG", nullptr},    {120, "ABCD.W", nullptr},
+      {120, "ABCD", "ABCD.PD"}, {120, "ABC.W", "ABC.WPD"},    {120, "ABC.PCM", "ABC.PPD"},
+      {119, "SONG.SPD", "SONG.PD"},
+  };
+  const std::string top = vyr::soundtest::TestFolder();
+  const auto samples = Samples(4096);
+  for (const Case& c : cases) {
+    const std::string folder = vyr::soundtest::DeepDosFolder(top, c.folder);
+    ASSERT_EQ(folder.size(), c.folder);
+    const std::string path = folder + c.name;
+    SCOPED_TRACE(path);
+    WriteDosFile(path.c_str(), samples);
+    std::vector<std::string> expected = vyr::soundtest::TreeOf(top);
+    vyr::harness::ClearEventLines();
+    if (!c.peak) vyr::harness::PushAnswer("OK");
+    Open(path.c_str());
+    if (c.peak) {
+      EXPECT_NE(HandleSoundFile, 0);
+      EXPECT_EQ(szPeakFileName, folder + c.peak);
+      EXPECT_EQ(ReadDosFile(szPeakFileName).size(), 16u);
+      std::string own = folder.substr(top.size() + 1) + c.peak;
+      std::replace(own.begin(), own.end(), '\\', '/');
+      expected.push_back(own);
+      std::sort(expected.begin(), expected.end());
+    } else {
+      EXPECT_EQ(HandleSoundFile, 0);
+      const std::string text = "The Sound Peak Data File Of\n" + path +
+                               "\nWould Need A Path Longer Than 127 Characters!\nUse A Shorter Path For The SoundFile";
+      EXPECT_EQ(Count("messagebox \"WARNING!\" " + vyr::harness::Quote(text) + " -> "), 1) << Events();
+      EXPECT_EQ(Count("create \"VYRMESSAGE\""), 0) << "no peak file is built";
+    }
+    EXPECT_EQ(Count("messagebox"), c.peak ? 0 : 1) << Events();
+    CloseSoundFiles();
+    EXPECT_EQ(ReadDosFile(path.c_str()), samples);
+    EXPECT_EQ(vyr::soundtest::TreeOf(top), expected) << "no file but the peak file of its own name";
+  }
 }
 
 TEST_F(OpenSound, AFileOver2GBIsRefusedWithAMessage) {

@@ -34,6 +34,7 @@
 #include "editor/pattern_wav.h"
 
 #include "editor/wave_session.h"
+#include "editor/sound_fixture.h"
 #include "editor/sox_oracle.h"
 #include "harness/faults.h"
 #include "kernel/dosfs.h"
@@ -787,6 +788,37 @@ TEST_F(RecordWindowTest, NoRecordingWhenTheHeaderCannotBeReserved) {
   RunFor(kSecond);
   Press(kRecStopButton);
   ExpectTrueWaveTake(HostPathOf(path_), RecordLength);
+}
+
+// A take deep in a copied tree whose peak file's name would not fit 127 characters is refused
+// before any file is made: no empty take, and no peak file in another folder.
+TEST_F(RecordTransportTest, ATakeWithNoRoomForItsPeakFileNameIsRefusedBeforeAnyFileIsMade) {
+  struct Case {
+    size_t folder;
+    const char* name;
+    bool taken;
+  };
+  for (const Case& c : {Case{125, "BB", false}, Case{120, "ABCD.W", false}, Case{120, "ABCD", true}}) {
+    CloseTake();
+    const std::string folder = vyr::soundtest::DeepDosFolder(folder_, c.folder);
+    const std::string path = folder + c.name;
+    SCOPED_TRACE(path);
+    const std::vector<std::string> before = vyr::soundtest::TreeOf(folder_);
+    vyr::harness::ClearEventLines();
+    if (!c.taken) vyr::harness::PushAnswer("OK");
+    EXPECT_EQ(OpenTakeFiles(path.c_str()), c.taken);
+    const std::string text = "The Sound Peak Data File Of\n" + path +
+                             "\nWould Need A Path Longer Than 127 Characters!\nUse A Shorter Path For The SoundFile";
+    EXPECT_EQ(Warned(text), !c.taken);
+    if (c.taken) {
+      EXPECT_GT(HandleRecordPeakFile, 0);
+      EXPECT_EQ(szRecordPeakName, folder + "ABCD.PD");
+    } else {
+      EXPECT_EQ(HandleRecordFile, 0);
+      EXPECT_EQ(HandleRecordPeakFile, 0);
+      EXPECT_EQ(vyr::soundtest::TreeOf(folder_), before) << "no file is made";
+    }
+  }
 }
 
 TEST_F(RecordWindowTest, AFailedHeaderWriteAtTheExitIsTold) {

@@ -357,6 +357,7 @@ TEST_F(TransportTest, RecordSideDeliversTheInputInOrderAndKeepsLatencyPlusTwoSlo
       if (RecQueuedBlocks < RecLatencyBlocks) ++shortQueue;
     }
   }
+  vyr::harness::PushAnswer("OK");  // the restore's stop reports a restore that did not finish
   StopTransport();
   EXPECT_EQ(shortQueue, 0) << "the slots handed to the driver always count as waiting";
   EXPECT_EQ(gTakenTooEarly, 0);
