@@ -66,6 +66,8 @@ uint16_t SmpteTriggerRequest = 0, MidiAssignActiveFlag = 0;
 uint16_t RcvMidiTriggerFlag = 0, MidiCardActive = 0;
 uint16_t SampleRate = 44100, BytesPerFrame = 4;
 void StartGenerator() {}
+uint16_t TransportState = 0;
+void SendMccCommand(uint8_t) {}
 void SetSmpteTitles() {}
 void StartSmpteSyncPlay() {}
 void MidiTriggerNoteOn() {}

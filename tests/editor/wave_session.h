@@ -37,3 +37,20 @@ inline void RunTransportWatching(vyr::machine::Nanos span, const std::function<v
 inline void RunTransportFor(vyr::machine::Nanos span) {
   RunTransportWatching(span, [] {});
 }
+
+// The program's main loop: messages first, the transport's idle step when there are none and
+// `watch` after it, until `done` or `limit` of machine time has passed.
+inline void RunMainLoopUntil(const std::function<bool()>& done, vyr::machine::Nanos limit,
+                             const std::function<void()>& watch = {}) {
+  const vyr::machine::Nanos end = vyr::machine::Now() + limit;
+  MSG msg{};
+  while (!done() && vyr::machine::Now() < end) {
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    } else {
+      ServiceTransport();
+      if (watch) watch();
+    }
+  }
+}

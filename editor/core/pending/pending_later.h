@@ -22,33 +22,17 @@
 #include "multitrack/multitrackview.h"
 #include "multitrack/trackcue.h"
 #include "sync/smptemodes.h"
+#include "sync/midiassign.h"
+#include "sync/midinoteplay.h"
 #include "win.h"
 
 #include <array>
 #include <cstdint>
-
-// The session.
-
-// MIDI and SMPTE.
-extern std::array<uint16_t, 128> MidiNoteRegion;
-extern std::array<uint16_t, 128> MidiNoteOffAction;
-extern uint16_t MidiReceiveChannel;
 
 // SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
 extern uint16_t SmpteSyncFlag;
 void EditSmpteStartOffset();
 void EditEntrySmptePosition();
 
-// Sequence play's neighbours: the MIDI-triggered start and the SMPTE generator.
-extern uint16_t MidiTriggerArmed;
-
-// The EditList View's neighbours: the MIDI note assignment window's region field.
-extern HWND hWndMidiAssign;
-void ShowMidiAssignRegion();
-
-// What the MIDI input hands to the SMPTE modes, the sync play, the note trigger and its assign
-// window.
-extern uint16_t MidiAssignActiveFlag;
+// What the MIDI input hands to the sync play.
 void StartSmpteSyncPlay();
-void MidiTriggerNoteOn();
-void SelectMidiAssignLine(uint8_t note);

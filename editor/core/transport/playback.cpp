@@ -100,6 +100,8 @@ void ShowSequenceHeard(uint16_t slot, uint32_t pos) {
 
 HWND PlaySequenceList() { return hWndEditList ? GetDlgItem(hWndEditList, kPlaySequenceListId) : 0; }
 
+}  // namespace
+
 void LockSequenceTables() {
   PtrSeqTable = static_cast<uint8_t*>(GlobalLock(hSeqTable));
   PtrRegionTable = static_cast<uint8_t*>(GlobalLock(hRegionTable));
@@ -112,8 +114,6 @@ void UnlockSequenceTables() {
   GlobalUnlock(hSeqTable);
   PtrSeqTable = PtrRegionTable = PtrFileTable = nullptr;
 }
-
-}  // namespace
 
 // ---- Play file ----
 
@@ -209,8 +209,15 @@ uint16_t StartPlaySequence() {
     return 0;
   }
   if (selected >= lines - 1) return 0;
-  if (AcquireTransportCard(TS_PLAYSEQUENCE)) return 0;
-  CurSeqEntry = static_cast<uint16_t>(selected);
+  if (BeginPlaySequence(static_cast<uint16_t>(selected))) return 0;
+  StartTransportCard();
+  if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
+  return 0;
+}
+
+uint16_t BeginPlaySequence(uint16_t entry) {
+  if (AcquireTransportCard(TS_PLAYSEQUENCE)) return 1;
+  CurSeqEntry = entry;
 
   ShowSequenceStartTime();
   SequencePos = SeqEntryStartPos;
@@ -220,8 +227,6 @@ uint16_t StartPlaySequence() {
   PtrSeqEntry = SeqEntry(PtrSeqTable, CurSeqEntry);
   EnterTransportState(TS_PLAYSEQUENCE, PlaySequenceTick);
   PreloadPlaySequence();
-  StartTransportCard();
-  if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
   return 0;
 }
 

@@ -51,6 +51,13 @@ uint16_t FillMarkedSlots(uint16_t slots);
 
 // State 3: the shown track's sequence from the selected entry.
 uint16_t StartPlaySequence();
+// Everything of the start but the card's start, from `entry` of the shown track: 1 (nothing
+// done) when the card cannot be had.
+uint16_t BeginPlaySequence(uint16_t entry);
+// The region, file and sequence tables held locked while a sequence or a region streams; they
+// are what LoadSequenceRegion reads.
+void LockSequenceTables();
+void UnlockSequenceTables();
 void PreloadPlaySequence();
 uint16_t FillSequenceSlots(uint16_t slots);
 uint16_t ReadSequenceSlot(uint8_t* lpSlot);

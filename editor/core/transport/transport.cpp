@@ -12,6 +12,7 @@
 #include "editing/preview.h"
 #include "vyrisr.h"
 #include "sync/midiparser.h"
+#include "sync/midinoteplay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +61,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {StartMixRegionPreview, MixPreviewCallback, StopMixRegionPreview, ISR_PLAY, SlotWords::Play},  // TS_MIXPREVIEW
     {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
     {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_MIDITRIGGER
+    {nullptr, MidiRegionCallback, StopMidiRegionPlay, ISR_PLAY, SlotWords::Play},  // TS_MIDITRIGGER: started by a note
     {StartMultiTrackPlay, nullptr, StopMultiTrackPlay, ISR_PLAY, SlotWords::Play},  // TS_MULTITRACK
     {nullptr, ArchiveCallback, StopCreateArchive, ISR_PLAY, SlotWords::Play},      // TS_ARCHIVE
     {nullptr, RestoreCallback, StopRestoreArchive, ISR_RECORD, SlotWords::Record},  // TS_RESTORE

@@ -11,6 +11,7 @@
 #include "core/transport/transport.h"
 #include "core/views/viewgeometry.h"
 #include "dos.h"
+#include "editor/wave_session.h"
 #include "editing/tables.h"
 #include "harness/eventlog.h"
 #include "harness/faults.h"
@@ -160,17 +161,7 @@ class PlaybackTest : public ::testing::TestWithParam<Format> {
   // `watch` runs after every tick.
   static void RunMainLoop(const std::function<bool()>& done, const std::function<void()>& watch = {},
                           machine::Nanos limit = 120 * machine::kSecond) {
-    const machine::Nanos end = machine::Now() + limit;
-    MSG msg{};
-    while (!done() && machine::Now() < end) {
-      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      } else {
-        ServiceTransport();
-        if (watch) watch();
-      }
-    }
+    RunMainLoopUntil(done, limit, watch);
   }
 
   static void PlayToTheEnd(const std::function<void()>& watch = {}) {
