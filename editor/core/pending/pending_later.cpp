@@ -15,11 +15,12 @@ int16_t SmpteTriggerWait = 0;
 uint16_t SmpteTriggerFlag = 0, SmpteChaseFlag = 0, SmpteGenerateFlag = 0, SmpteRunningFlag = 0;
 uint32_t SmptePendingStart = 0;
 void CheckSmpteTrigger() {}
+uint16_t SmpteFirstFrameFlag = 0;
+bool CreateSmpteWaitWindow(uint16_t) { return false; }
+void DestroySmpteWaitWindow() {}
 void StopGenerator() {}
 
 uint16_t SmpteDisplayFlag = 0, SmpteSyncFlag = 0;
-void EditSmpteStartOffset() {}
-void EditEntrySmptePosition() {}
 
 uint16_t MidiTriggerArmed = 0;
 uint32_t SetGeneratorStart(uint32_t) { return 0; }

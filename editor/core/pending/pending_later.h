@@ -37,12 +37,14 @@ extern int16_t SmpteTriggerWait;
 extern uint16_t SmpteTriggerFlag, SmpteChaseFlag, SmpteGenerateFlag, SmpteRunningFlag;
 extern uint32_t SmptePendingStart;
 void CheckSmpteTrigger();
+// The SMPTE wait window: none can be made yet, so no trigger wait starts.
+extern uint16_t SmpteFirstFrameFlag;
+bool CreateSmpteWaitWindow(uint16_t where);
+void DestroySmpteWaitWindow();
 void StopGenerator();
 
 // SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
 extern uint16_t SmpteDisplayFlag, SmpteSyncFlag;
-void EditSmpteStartOffset();
-void EditEntrySmptePosition();
 
 // Sequence play's neighbours: the MIDI-triggered start and the SMPTE generator.
 extern uint16_t MidiTriggerArmed;
