@@ -16,6 +16,7 @@
 #include "editing/rewrite.h"
 #include "editing/sessionbox.h"
 #include "editing/tables.h"
+#include "editing/transportpopups.h"
 
 #include <algorithm>
 #include <cstring>
@@ -210,6 +211,7 @@ uint16_t StartMixRegionPreview() {
   if (!HandleSoundFile || TransportState != TS_STOPPED) return 0;
   if (!LoadMixSource()) return 0;
   if (AcquireTransportCard(TS_MIXPREVIEW)) return 0;
+  OpenPreviewPopups();
   PtrMixRegion = static_cast<uint8_t*>(GlobalLock(hWorkBuff2));
   if (!PtrMixRegion) {
     ReleaseTransportCard(TS_MIXPREVIEW);

@@ -225,6 +225,34 @@ TEST(CardBuilds, CardDCalibrationAndDigitalIoAsTheCardIsConfigured) {
   }
 }
 
+// The record window's Input button offers the digital input only with a digital I/O card that
+// passed its test; the take is recorded from the input chosen either way.
+TEST(CardBuilds, CardDOffersTheDigitalInputOnlyWithItsDigitalIoCard) {
+  constexpr size_t kRecordInputOffset = 56;
+  struct Case {
+    const char* name;
+    const char* card;
+    uint16_t input;  // RecordInput after one press of Input
+  };
+  const Case cases[] = {{"cb_input_dio", "digital_io = yes\n", 1}, {"cb_input_nodio", "digital_io = none\n", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CardRun run(c.name, kCardDPlus, 128, "port = 0x1C8\n" + std::string(c.card));
+    WritePatternWav(run.Input(), kRecordRate * 10);
+    RunResult r = run.Run(kOpenRecordWindow + "button \"Input\"\nbutton \"Record\"\nwait 1500\nbutton \"Stop\"\nwait 100\n" +
+                          "button \"Exit / Save\"\nwait 100\nanswer \"OK\"\nmenu \"File\" \"Save Preferences\"\n" + kExit);
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    const auto prefs = ReadBytes(run.DriveC("VYR.PRF"));
+    ASSERT_GE(prefs.size(), kRecordInputOffset + 2);
+    EXPECT_EQ(Le16(prefs, kRecordInputOffset), c.input);
+    const std::string take_path = FindNamed(run.DriveC(""), "take.wav");
+    ASSERT_FALSE(take_path.empty()) << "no take on drive C:";
+    const auto take = ReadBytes(take_path);
+    ASSERT_GT(take.size(), kWavHeaderBytes + kRecordRate * 4) << "less than a second was recorded";
+    EXPECT_EQ(RunsOf(take, kWavHeaderBytes).size(), 1u) << "the input chosen was not heard";
+  }
+}
+
 // The MultiSound build refuses to start without its maker's wave driver, and refuses a memory
 // base outside the setup window's list (0 from another build's preferences) with the board
 // message; every Play then says the card is not usable.

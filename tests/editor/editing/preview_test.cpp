@@ -251,7 +251,10 @@ TEST_F(PreviewTest, AMixPreviewPlaysTheRegionMixedInBetweenPreRollAndPostRoll) {
     const std::vector<uint8_t> expected(heard.begin() + start, heard.begin() + stop);
     ExpectPlayed(expected);
     EXPECT_TRUE(SoundData() == data) << "the preview only reads";
+    EXPECT_NE(hWndPreRoll, 0) << "the preview opens the PreRoll / PostRoll window";
+    EXPECT_NE(hWndPreviewPreLoad, 0);
     DestroyMixRegionWindow();
+    EXPECT_EQ(hWndPreRoll, 0) << "closing the window closes it again";
     CloseSoundFiles();
   }
 }
