@@ -29,10 +29,8 @@
 #include <array>
 #include <cstdint>
 
-// SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
+// SMPTE Sync play.
 extern uint16_t SmpteSyncFlag;
-void EditSmpteStartOffset();
-void EditEntrySmptePosition();
 
 // What the MIDI input hands to the sync play.
 void StartSmpteSyncPlay();

@@ -31,6 +31,7 @@
 #include "multitrack/seqedit.h"
 #include "vyrisr.h"
 #include "sync/midicard.h"
+#include "sync/smptetools.h"
 #include "sync/miditrigger.h"
 #include "sync/smptemodes.h"
 #include "sync/midiassign.h"
@@ -195,8 +196,8 @@ constexpr MENUCOMMAND kCommands[] = {
     {1502, CmdFullWindow}, {1510, CmdSoundFileWindow}, {1520, CmdEditListWindow}, {1530, CmdTimeWindow},
     {1540, CmdPreRollWindow}, {1542, CmdPreviewPreLoadWindow}, {1544, CmdMultiTrkPreLoadWindow}, {1550, CmdMultiTrackWindow}, {1560, CmdMixerWindow},
     {1562, CmdRemoteWindow}, {1566, CmdChaseAdvanceWindow},
-    {1610, ToggleMidiTrigger}, {1620, MidiAssignDialog}, {1640, ToggleSmpteGenerate}, {1650, nullptr}, {1670, ToggleSmpteTrigger}, {1680, ToggleSmpteChase},
-    {1660, nullptr},
+    {1610, ToggleMidiTrigger}, {1620, MidiAssignDialog}, {1640, ToggleSmpteGenerate}, {1650, WriteSmpteDialog}, {1670, ToggleSmpteTrigger}, {1680, ToggleSmpteChase},
+    {1660, CmdCalibrateWindow},
     {1710, CardCreateSetupWindow}, {1720, CreateMidiSetupWindow}, {1722, CreatePathSetupWindow}, {1724, RefreshAllWindows}, {1730, CmdPlaybackTracking},
     {1732, CmdLoopOnPlayMrk}, {1734, CmdZoomFactor2}, {1736, CmdZoomFactor3}, {1740, CmdGamePortTrigger},
     {1744, CmdAutoSmpteStop}, {1746, CmdSaveOnExitPrompting},

@@ -7,6 +7,7 @@
 #include "core/views/viewcursors.h"
 #include "core/views/viewgeometry.h"
 #include "core/program/windowprocs.h"
+#include "sync/smptetools.h"
 
 std::array<POINT, TimeFieldCount> TimeFieldAnchor{};
 

@@ -266,7 +266,10 @@ TEST_F(TimeDisplayTest, OffsetButtonTakesThePlayPositionOrTheEditCursor) {
     EXPECT_EQ(CurrentText(), c.later);
   }
   SmpteDisplayFlag = 1;  // the SMPTE start offset is edited instead
-  SendMessage(hWndTime, WM_COMMAND, kTimeOffsetButton, 0);
+  PostMessage(hWndTime, WM_COMMAND, kTimeOffsetButton, 0);
+  vyr::harness::Script s;
+  s.Button("Cancel", "Smpte Start Offset");
+  ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
   EXPECT_EQ(TimeOffsetPos, 176400u * 7);
 }
 
@@ -419,7 +422,10 @@ TEST_F(SequenceStartTest, InSmpteSyncACueMovesTheStartUpWhenLater) {
   SeqEntryStartPos = 0;
   SendMessage(hWndTime, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 40));
   EXPECT_EQ(SeqEntryStartPos, 0u) << "the marked-length field";
-  SendMessage(hWndTime, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 60));
+  PostMessage(hWndTime, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 60));
+  vyr::harness::Script s;
+  s.Button("Cancel", "Smpte Position");
+  ASSERT_TRUE(s.RunUntilIdle()) << s.Error();
   EXPECT_EQ(SeqEntryStartPos, 176400u * 11);
   nSeqStartQuietFlag = 1;
   szSmpteText[0] = 0;
