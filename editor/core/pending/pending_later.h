@@ -24,6 +24,7 @@
 #include "sync/smptemodes.h"
 #include "sync/midiassign.h"
 #include "sync/midinoteplay.h"
+#include "sync/smptetools.h"
 #include "win.h"
 
 #include <array>
