@@ -14,6 +14,7 @@
 #include "multitrack/seqedit.h"
 #include "sync/midicard.h"
 #include "sync/midiparser.h"
+#include "sync/smptewait.h"
 #include "vyrisr.h"
 
 SMPTETIME SmpteDisplayTimeOrg = 0;
@@ -25,7 +26,6 @@ std::array<HWND, 4> hWndLiveCueScroll{};
 HWND hWndCalibrate = 0, hWndCalibrateScroll = 0;
 
 SMPTETIME WriteSmpteStart = 0, WriteSmpteTrigger = 0;
-uint16_t WriteSmpteFormat = SMPTE_30;
 uint16_t WriteSmpteActiveFlag = 0, WriteSmpteGenerating = 0;
 HWND hWndWriteSmpte = 0;
 

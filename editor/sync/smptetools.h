@@ -4,7 +4,9 @@
 // start time, at once or when incoming code reaches a trigger point.
 #pragma once
 
+#include "sync/smptemodes.h"
 #include "sync/smptetime.h"
+#include "sync/smptewait.h"
 #include "win.h"
 
 #include <array>
@@ -28,7 +30,7 @@ extern std::array<HWND, 4> hWndLiveCueScroll;  // hours, minutes, seconds, frame
 extern HWND hWndCalibrate, hWndCalibrateScroll;
 
 extern SMPTETIME WriteSmpteStart, WriteSmpteTrigger;  // trigger 0: start at once
-extern uint16_t WriteSmpteFormat;                     // the rate code of the written code
+// WriteSmpteFormat, the rate code of the written code, lives with the SMPTE modes.
 extern uint16_t WriteSmpteActiveFlag, WriteSmpteGenerating;
 extern HWND hWndWriteSmpte;
 
