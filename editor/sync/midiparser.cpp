@@ -96,8 +96,9 @@ void NoteOff() {
       // Started once: a second note-off of the note does not start it again.
       MidiTriggerArmed = 0;
       CardStartTransport(PlayModeFlag, RecordModeFlag);
-      // The preload loaded the generator's start time: only its start is sent.
-      if (SmpteGenerateFlag) SendMccCommand(MCC_GENSTART);
+      // A sequence's preload has loaded the generator's time already; a region has no place
+      // on the time line, so it leaves the generator alone.
+      if (SmpteGenerateFlag && TransportState == TS_PLAYSEQUENCE) SendMccCommand(MCC_GENSTART);
       ISRSETBUFFERHEAD(FifoHead);
       break;
     default: break;

@@ -102,11 +102,14 @@ TEST_F(MidiParser, AStartNoteOffInGenerateModeSendsOnlyTheGeneratorStart) {
   SmpteGenerateFlag = 1;
   MidiNoteOffAction[0x3C] = 2;
   MidiTriggerArmed = 1;
+  // A sequence armed by its note (a region leaves the generator alone).
+  TransportState = TS_PLAYSEQUENCE;
   const size_t before = card_->Commands().size();
   FromCard({0x80, 0x3C, 0x40, 0x80, 0x3C, 0x40});
   const std::vector<uint8_t> sent(card_->Commands().begin() + static_cast<long>(before), card_->Commands().end());
   EXPECT_EQ(sent, std::vector<uint8_t>{MCC_GENSTART}) << "one start, and no start time loaded over the preload's";
   EXPECT_EQ(MidiTriggerArmed, 0);
+  TransportState = TS_STOPPED;
   SmpteGenerateFlag = 0;
   MidiNoteOffAction[0x3C] = 0;
 }
