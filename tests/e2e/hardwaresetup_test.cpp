@@ -104,7 +104,9 @@ TEST(HardwareSetup, EachCardBuildSetsItsBoardAndKeepsIt) {
     EXPECT_EQ(Le16(prefs, kIrqOffset), c.irq);
     EXPECT_EQ(Le16(prefs, kDmaOffset), c.dma);
     EXPECT_EQ(Le16(prefs, kPortOffset), c.port);
-    if (c.mem) EXPECT_EQ(Le16(prefs, kMemOffset), c.mem);
+    if (c.mem) {
+      EXPECT_EQ(Le16(prefs, kMemOffset), c.mem);
+    }
     EXPECT_EQ(Le16(prefs, kCascadeOffset), c.cascade);
 
     // The next start has the board address (and the refusal); steps then Cancel leave every
