@@ -3,6 +3,8 @@
 #include "cards/backend.h"
 #include "core/pending/pending.h"
 #include "core/program/preferences.h"
+#include "core/program/mainwnd.h"
+#include "core/transport/playback.h"
 #include "core/transport/recordtransport.h"
 #include "core/transport/transport.h"
 #include "core/views/timedisplay.h"
@@ -212,6 +214,10 @@ void HandleSmpteFrame() {
       SmpteRunningFlag = 1;
       TrackingRateValid = 0;
       StartSmpteSyncPlay();
+      if (hWndEditList) {
+        ActivateView(hWndEditList);
+        if (const HWND list = PlaySequenceList()) SetFocus(list);
+      }
     }
   }
   ShowReceivedTime();

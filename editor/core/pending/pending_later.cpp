@@ -11,7 +11,6 @@ uint16_t MidiReceiveChannel = 0;
 
 LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-uint16_t SmpteSyncFlag = 0;
 void EditSmpteStartOffset() {}
 void EditEntrySmptePosition() {}
 
@@ -21,6 +20,5 @@ HWND hWndMidiAssign = 0;
 void ShowMidiAssignRegion() {}
 
 uint16_t MidiAssignActiveFlag = 0;
-void StartSmpteSyncPlay() {}
 void MidiTriggerNoteOn() {}
 void SelectMidiAssignLine(uint8_t) {}

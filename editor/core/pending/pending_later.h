@@ -22,6 +22,7 @@
 #include "multitrack/multitrackview.h"
 #include "multitrack/trackcue.h"
 #include "sync/smptemodes.h"
+#include "sync/smptesync.h"
 #include "win.h"
 
 #include <array>
@@ -35,7 +36,6 @@ extern std::array<uint16_t, 128> MidiNoteOffAction;
 extern uint16_t MidiReceiveChannel;
 
 // SMPTE modes, the SMPTE tools' editors, and the windows of the recording issue that show times.
-extern uint16_t SmpteSyncFlag;
 void EditSmpteStartOffset();
 void EditEntrySmptePosition();
 
@@ -49,6 +49,5 @@ void ShowMidiAssignRegion();
 // What the MIDI input hands to the SMPTE modes, the sync play, the note trigger and its assign
 // window.
 extern uint16_t MidiAssignActiveFlag;
-void StartSmpteSyncPlay();
 void MidiTriggerNoteOn();
 void SelectMidiAssignLine(uint8_t note);
