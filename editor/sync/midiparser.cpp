@@ -3,12 +3,15 @@
 #include "cards/backend.h"
 #include "core/pending/pending.h"
 #include "core/program/preferences.h"
+#include "core/program/mainwnd.h"
+#include "core/transport/playback.h"
 #include "core/transport/recordtransport.h"
 #include "core/transport/transport.h"
 #include "core/views/timedisplay.h"
 #include "sync/midicard.h"
 #include "sync/miditrigger.h"
 #include "sync/smptetime.h"
+#include "sync/smptetools.h"
 #include "sync/smptewait.h"
 #include "vyrisr.h"
 
@@ -209,10 +212,15 @@ void HandleSmpteFrame() {
       }
       SmpteRunningFlag = 1;
     }
-    if (SmpteRunningFlag == 0) {
+    // The write-to-tape window drives the card's generator itself: no sync play meanwhile.
+    if (SmpteRunningFlag == 0 && !WriteSmpteActiveFlag) {
       SmpteRunningFlag = 1;
       TrackingRateValid = 0;
       StartSmpteSyncPlay();
+      if (hWndEditList) {
+        ActivateView(hWndEditList);
+        if (const HWND list = PlaySequenceList()) SetFocus(list);
+      }
     }
   }
   ShowReceivedTime();

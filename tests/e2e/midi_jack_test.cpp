@@ -191,6 +191,8 @@ const std::string kSetUpCard =
     "button \"Board Address\" in \"Midi/Smpte Card Hardware Setup\"\n"
     "button \"OK\" in \"Midi/Smpte Card Hardware Setup\"\n";
 const std::string kStart = "button \"OK\"\n";  // a first start has no wave device chosen
+// The first frame with no SMPTE mode on starts Sync play, which finds no wave device chosen.
+const std::string kSyncPlayRefused = "button \"OK\"\n";
 
 bool Has(const RunResult& r, const std::string& prefix) { return !EventsStartingWith(r, prefix).empty(); }
 
@@ -201,7 +203,8 @@ TEST_F(JackMidi, AFullFrameFromAProgramShowsInTheTimeView) {
   scripted.SetMachineExtra("[midi]\nin = script\n");
   const std::string plain = scripted.Folder() + "/plain.png", expected = scripted.Folder() + "/frame.png";
   RunResult s = scripted.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 200\nscreenshot \"" + plain +
-                                                 "\"\nmidi F0 7F 7F 01 01 61 02 03 04 F7\nwait 200\nscreenshot \"" +
+                                                 "\"\nmidi F0 7F 7F 01 01 61 02 03 04 F7\nwait 200\n" + kSyncPlayRefused +
+                                                 "screenshot \"" +
                                                  expected + "\"\nmenu \"File\" \"Exit\"\n");
   ASSERT_EQ(s.exit_code, 0) << s.stderr_text;
 
@@ -209,7 +212,7 @@ TEST_F(JackMidi, AFullFrameFromAProgramShowsInTheTimeView) {
   run.SetMachineExtra(MachineExtra());
   const std::string shown = run.Folder() + "/shown.png";
   StartSending(std::chrono::milliseconds(100), [&] { return frame; });
-  RunResult r = run.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 1500\nscreenshot \"" + shown +
+  RunResult r = run.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 1500\n" + kSyncPlayRefused + "screenshot \"" + shown +
                                             "\"\nmenu \"File\" \"Exit\"\n");
   StopSending();
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -237,7 +240,7 @@ TEST_F(JackMidi, RunningTimeCodeReachesTheCardAndNotesPassWithReceiveMidiTrigger
   });
   ProgramRun run("jack_running");
   run.SetMachineExtra(MachineExtra());
-  RunResult r = run.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 800\nmenu \"Midi/Smpte\" \"Receive Midi Trigger\"\n"
+  RunResult r = run.Run("mmwave/VYRMM", kStart + kSetUpCard + "wait 800\n" + kSyncPlayRefused + "menu \"Midi/Smpte\" \"Receive Midi Trigger\"\n"
                                                               "wait 800\nmenu \"File\" \"Exit\"\n");
   StopSending();
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;

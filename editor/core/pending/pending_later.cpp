@@ -7,6 +7,3 @@
 
 LRESULT WNDSPECDEBUGPROC(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-uint16_t SmpteSyncFlag = 0;
-
-void StartSmpteSyncPlay() {}

@@ -25,13 +25,9 @@
 #include "sync/midiassign.h"
 #include "sync/midinoteplay.h"
 #include "sync/smptetools.h"
+#include "sync/smptesync.h"
 #include "win.h"
 
 #include <array>
 #include <cstdint>
 
-// SMPTE Sync play.
-extern uint16_t SmpteSyncFlag;
-
-// What the MIDI input hands to the sync play.
-void StartSmpteSyncPlay();

@@ -30,12 +30,12 @@ uint16_t SeqEntriesPassed = 0;
 uint16_t SeqEntryPlaying = 0, SeqEntryShown = 0;
 uint16_t nEditListPreviewFlag = 0;
 
-namespace {
-
-// The tables sequence play keeps locked while it runs.
 uint8_t* PtrSeqTable = nullptr;
 uint8_t* PtrRegionTable = nullptr;
 uint8_t* PtrFileTable = nullptr;
+
+namespace {
+
 // Set once the sequence has nothing more to read (its end, a Break region, a failed read).
 bool SequenceEnded = false;
 
@@ -97,6 +97,8 @@ void ShowSequenceHeard(uint16_t slot, uint32_t pos) {
   FollowSequenceList();
   ShowSequenceTime(pos);
 }
+
+}  // namespace
 
 HWND PlaySequenceList() { return hWndEditList ? GetDlgItem(hWndEditList, kPlaySequenceListId) : 0; }
 

@@ -23,6 +23,13 @@ extern uint16_t SeqEntryCounter;
 extern uint16_t SeqEntriesPassed;
 extern uint16_t SeqEntryPlaying, SeqEntryShown;
 extern uint16_t nEditListPreviewFlag;
+// The tables the sequence states keep locked while they run.
+extern uint8_t* PtrSeqTable;
+extern uint8_t* PtrRegionTable;
+extern uint8_t* PtrFileTable;
+void LockSequenceTables();
+void UnlockSequenceTables();
+HWND PlaySequenceList();
 
 // The Play Sequence list of the EditList View.
 constexpr int kPlaySequenceListId = 5310;

@@ -13,6 +13,7 @@
 #include "vyrisr.h"
 #include "sync/midiparser.h"
 #include "sync/midinoteplay.h"
+#include "sync/smptesync.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +61,7 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
     {StartRecordReady, RecordTick, StopRecordReady, ISR_RECORD, SlotWords::Record},  // TS_RECREADY
     {StartMixRegionPreview, MixPreviewCallback, StopMixRegionPreview, ISR_PLAY, SlotWords::Play},  // TS_MIXPREVIEW
     {StartProcessPreview, PreviewCallback, StopProcessPreview, ISR_PLAY, SlotWords::Play},  // TS_PROCESSPREVIEW
-    {nullptr, nullptr, nullptr, ISR_PLAY, SlotWords::Play},           // TS_SMPTESYNC
+    {StartSmpteSyncPlay, SmpteSyncCallback, StopSmpteSyncPlay, ISR_PLAY, SlotWords::Play},  // TS_SMPTESYNC
     {nullptr, MidiRegionCallback, StopMidiRegionPlay, ISR_PLAY, SlotWords::Play},  // TS_MIDITRIGGER: started by a note
     {StartMultiTrackPlay, nullptr, StopMultiTrackPlay, ISR_PLAY, SlotWords::Play},  // TS_MULTITRACK
     {nullptr, ArchiveCallback, StopCreateArchive, ISR_PLAY, SlotWords::Play},      // TS_ARCHIVE
@@ -71,16 +72,6 @@ const std::array<TRANSPORTSTATEDEF, TS_STATECOUNT> TransportStates = {{
 namespace {
 
 uint16_t ModeOf(uint16_t state) { return state < TS_STATECOUNT ? TransportStates[state].mode : 0; }
-
-void AdvancePlayHead() {
-  FifoHead = static_cast<uint16_t>(FifoHead + 1);
-  if (FifoHead >= FifoBlockCount) {
-    FifoHead = 0;
-    PtrFifoPlay = PtrFifoStart;
-  } else {
-    PtrFifoPlay += BlockBytes;
-  }
-}
 
 // The slot just filled is heard when the tail reaches the head plus the card's latency.
 void StampPlaySlot(const uint16_t* entryCounter) {
@@ -103,6 +94,16 @@ void StopPlainTransport(uint16_t state) {
 }
 
 }  // namespace
+
+void AdvancePlayHead() {
+  FifoHead = static_cast<uint16_t>(FifoHead + 1);
+  if (FifoHead >= FifoBlockCount) {
+    FifoHead = 0;
+    PtrFifoPlay = PtrFifoStart;
+  } else {
+    PtrFifoPlay += BlockBytes;
+  }
+}
 
 uint16_t SlotsBetween(uint16_t from, uint16_t to) {
   return to >= from ? static_cast<uint16_t>(to - from) : static_cast<uint16_t>(to + FifoBlockCount - from);

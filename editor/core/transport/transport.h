@@ -99,6 +99,8 @@ extern uint16_t PcmActiveFlag;
 // Slots from `from` up to `to` around the ring, and slot number `i` taken around it.
 uint16_t SlotsBetween(uint16_t from, uint16_t to);
 uint16_t RingIndex(uint32_t i);
+// The play head one slot on, around the ring.
+void AdvancePlayHead();
 
 uint16_t AllocFifoBuffer();
 uint16_t ServiceTransport();

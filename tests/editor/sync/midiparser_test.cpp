@@ -1,6 +1,7 @@
 // The MIDI input poll against byte streams from the card: what it hands on to the note trigger
 // and the SMPTE side, and what it drops.
 #include "editor/sync/midi_fixture.h"
+#include "editor/wave_session.h"
 
 #include "core/pending/pending.h"
 #include "sync/miditrigger.h"
@@ -37,10 +38,13 @@ class MidiParser : public MidiCardFixture {
   void SetUp() override {
     MidiCardFixture::SetUp();
     ASSERT_EQ(InitMidiSmpteCard(), 0);
+    // A frame with no SMPTE mode on starts Sync play, which needs the sound card.
+    ASSERT_TRUE(ChooseWaveDevices());
     MidiReceiveChannel = 0;
     WatchAll();
   }
   void TearDown() override {
+    StopTransport();
     if (RcvMidiTriggerFlag) ToggleMidiTrigger();
     MidiCardFixture::TearDown();
   }
