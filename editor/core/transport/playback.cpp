@@ -102,8 +102,6 @@ void ShowSequenceHeard(uint16_t slot, uint32_t pos) {
 
 HWND PlaySequenceList() { return hWndEditList ? GetDlgItem(hWndEditList, kPlaySequenceListId) : 0; }
 
-}  // namespace
-
 void LockSequenceTables() {
   PtrSeqTable = static_cast<uint8_t*>(GlobalLock(hSeqTable));
   PtrRegionTable = static_cast<uint8_t*>(GlobalLock(hRegionTable));

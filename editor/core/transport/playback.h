@@ -23,7 +23,8 @@ extern uint16_t SeqEntryCounter;
 extern uint16_t SeqEntriesPassed;
 extern uint16_t SeqEntryPlaying, SeqEntryShown;
 extern uint16_t nEditListPreviewFlag;
-// The tables the sequence states keep locked while they run.
+// The region, file and sequence tables the sequence states, a note's region play and sync play
+// keep locked while they stream; they are what LoadSequenceRegion reads.
 extern uint8_t* PtrSeqTable;
 extern uint8_t* PtrRegionTable;
 extern uint8_t* PtrFileTable;
@@ -61,10 +62,6 @@ uint16_t StartPlaySequence();
 // Everything of the start but the card's start, from `entry` of the shown track: 1 (nothing
 // done) when the card cannot be had.
 uint16_t BeginPlaySequence(uint16_t entry);
-// The region, file and sequence tables held locked while a sequence or a region streams; they
-// are what LoadSequenceRegion reads.
-void LockSequenceTables();
-void UnlockSequenceTables();
 void PreloadPlaySequence();
 uint16_t FillSequenceSlots(uint16_t slots);
 uint16_t ReadSequenceSlot(uint8_t* lpSlot);
