@@ -8,6 +8,7 @@
 #include "harness/testapi.h"
 #include "editor/editing/session_fixture.h"
 #include "midi_fixture.h"
+#include "editor/wave_session.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,13 @@ class SmpteToolsTest : public vyr::miditest::MidiCardFixture {
   void SetUp() override {
     MidiCardFixture::SetUp();
     ASSERT_EQ(InitMidiSmpteCard(), 0);
+    // Time code read from tape with no SMPTE mode on starts Sync play, which needs the card.
+    ASSERT_TRUE(ChooseWaveDevices());
     SmpteFormat = SMPTE_30;
     SetSmpteRateFields();
   }
   void TearDown() override {
+    StopTransport();
     if (hWndCalibrate) DestroyCalibrateWindow();
     SmpteDisplayFlag = 0;
     SmpteGenerateFlag = 0;
@@ -118,6 +122,8 @@ TEST_F(SmpteToolsTest, LiveCueTakesTheReceivedTime) {
   RunFor(vyr::machine::kSecond / 2);
   tape.Stop();
   RunFor(vyr::machine::kSecond / 10);
+  // With no mode on the tape's code started Sync play; the editor opens only when stopped.
+  StopTransport();
   const SMPTETIME received = SmpteRcvPacked;
   ASSERT_EQ(UnpackSmpte(received).Minutes, 10u) << "frames came from the tape";
   SmpteDisplayFlag = 1;
