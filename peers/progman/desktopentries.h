@@ -14,8 +14,8 @@ struct DesktopPlaces {
   std::string dataHome;    // $XDG_DATA_HOME, else ~/.local/share
   std::string configHome;  // $XDG_CONFIG_HOME, else ~/.config
 };
-// The places of this process's environment; relative values are ignored, as the
-// specification says.
+// The places of this process's environment; relative values are ignored, as desktop
+// environments ignore them.
 DesktopPlaces CurrentPlaces();
 
 constexpr size_t kMaxIdChars = 40;
@@ -26,7 +26,7 @@ std::string SafeId(std::string_view name);
 // A string value of a desktop entry: Latin-1 bytes as UTF-8, control characters dropped,
 // backslashes escaped, capped at `maxChars` characters.
 std::string EntryString(std::string_view text, size_t maxChars = kMaxNameChars);
-// One argument of an Exec key, quoted and escaped as the specification says.
+// One argument of an Exec key, quoted and escaped as desktop entries require.
 std::string ExecArgument(std::string_view arg);
 
 // Writes the group's directory entry and menu file; its id in `id`. False when a file could
