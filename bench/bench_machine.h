@@ -5,6 +5,9 @@
 #include "kernel/startup.h"
 #include "machine/clock.h"
 #include "machine/config.h"
+#include "win.h"
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +48,32 @@ inline double Seconds(std::chrono::steady_clock::time_point since) {
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// Processor seconds used so far by this process (RUSAGE_SELF) or by the commands it ran
+// (RUSAGE_CHILDREN).
+inline double CpuSeconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// One timed run: wall-clock and processor seconds, -1 when it failed.
+struct TIMES {
+  double wall = -1;
+  double cpu = -1;
+};
+
+// Writes `bytes` of noise (a fixed pseudo-random sequence) to `f` in 61,440-byte blocks, as the
+// samples of a bench file; false when a write comes back short.
+inline bool WriteNoiseSamples(HFILE f, uint32_t bytes) {
+  std::vector<uint8_t> block(61440);
+  uint32_t x = 12345;
+  for (uint32_t done = 0; done < bytes; done += static_cast<uint32_t>(block.size())) {
+    for (auto& b : block) b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    if (_lwrite(f, reinterpret_cast<LPCSTR>(block.data()), static_cast<UINT>(block.size())) != block.size()) return false;
+  }
+  return true;
 }
 
 }  // namespace vyr::bench

@@ -29,6 +29,9 @@
 #include <string>
 #include <vector>
 
+using vyr::bench::CpuSeconds;
+using vyr::bench::TIMES;
+
 namespace {
 
 constexpr char kDir[] = "C:\\PSTBNCH";
@@ -43,26 +46,10 @@ bool WriteSoundFile(const char* name, uint32_t bytes, uint16_t rate) {
   uint8_t header[8] = {'V', 'Y', 'R', ' ', 0, 0, 0, 0};
   PutLe16(header + 4, rate);
   if (_lwrite(f, reinterpret_cast<LPCSTR>(header), 8) != 8) return false;
-  std::vector<uint8_t> block(61440);
-  uint32_t x = 12345;
-  for (uint32_t done = 0; done < bytes; done += static_cast<uint32_t>(block.size())) {
-    for (auto& b : block) b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
-    if (_lwrite(f, reinterpret_cast<LPCSTR>(block.data()), static_cast<UINT>(block.size())) != block.size()) return false;
-  }
+  if (!vyr::bench::WriteNoiseSamples(f, bytes)) return false;
   _lclose(f);
   return true;
 }
-
-double CpuSeconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct TIMES {
-  double wall = -1;
-  double cpu = -1;
-};
 
 std::string HostPath(const char* name) { return vyr::kernel::DriveFolder('C') + "/PSTBNCH/" + name; }
 

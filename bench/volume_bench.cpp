@@ -36,6 +36,9 @@
 #include <string>
 #include <vector>
 
+using vyr::bench::CpuSeconds;
+using vyr::bench::TIMES;
+
 namespace {
 
 constexpr char kDir[] = "C:\\VOLBNCH";
@@ -45,30 +48,9 @@ constexpr uint16_t kLevel = 69;  // -1 dB: every sample divided, none limited
 bool WriteSoundFile(uint32_t bytes) {
   HFILE f = _lcreat(kSound, 0);
   if (f == HFILE_ERROR) return false;
-  std::vector<uint8_t> block(61440);
-  uint32_t x = 12345;
-  for (uint32_t done = 0; done < bytes; done += static_cast<uint32_t>(block.size())) {
-    for (auto& b : block) b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
-    if (_lwrite(f, reinterpret_cast<LPCSTR>(block.data()), static_cast<UINT>(block.size())) != block.size()) return false;
-  }
+  if (!vyr::bench::WriteNoiseSamples(f, bytes)) return false;
   _lclose(f);
   return true;
-}
-
-// Processor seconds used so far by this process, or by the commands it ran.
-double CpuSeconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct TIMES {
-  double wall = -1;
-  double cpu = -1;
-};
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 std::string HostPath(const char* name) { return vyr::kernel::DriveFolder('C') + "/VOLBNCH/" + name; }
@@ -82,7 +64,7 @@ TIMES RunCommand(const std::string& cmd) {
   const double cpu = CpuSeconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
   if (std::system(cmd.c_str()) != 0) return {};
-  return {Seconds(start), CpuSeconds(RUSAGE_CHILDREN) - cpu};
+  return {vyr::bench::Seconds(start), CpuSeconds(RUSAGE_CHILDREN) - cpu};
 }
 
 TIMES RunVolume() {
@@ -96,7 +78,7 @@ TIMES RunVolume() {
   const double cpu = CpuSeconds(RUSAGE_SELF);
   const auto start = std::chrono::steady_clock::now();
   const bool ok = s.RunUntilIdle(24 * 3600 * vyr::machine::kSecond);
-  const TIMES t{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
+  const TIMES t{vyr::bench::Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
   if (!ok) std::fprintf(stderr, "%s\n", s.Error().c_str());
   return ok && UndoSaved.valid && UndoSaved.sampleBytes == SoundFileLength ? t : TIMES{};
 }
