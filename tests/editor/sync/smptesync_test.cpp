@@ -2,6 +2,7 @@
 // machine: where the play is located from the received time, the held start of an entry whose
 // cue lies ahead, and the single restart at a cued entry.
 #include "sync/smptesync.h"
+#include "sync/smptetools.h"
 
 #include "cards/backend.h"
 #include "cards/cardcaps.h"
@@ -207,6 +208,42 @@ TEST_F(SmpteSyncTest, ACuedEntryRestartsThePlayOnceAndTheSequenceEnds) {
   EXPECT_GE(SmpteRcvPacked, Packed(0, 0, 6, 0)) << "the cued region played to its end";
   EXPECT_EQ(GlobalFlags(hSeqTable) & GMEM_LOCKCOUNT, 0u) << "tables left locked";
   tape_->Stop();
+}
+
+// Tape code with no mode on starts nothing while the time editor or the write-to-tape window is
+// open: both take the card's time code for themselves.
+TEST_F(SmpteSyncTest, NothingStartsWhileATimeCodeWindowIsOpen) {
+  BuildSession({{1, 0}});
+  UseRate(SMPTE_25);
+  SendMccCommand(MCC_SMPTE_ON);
+  SendMccCommand(MCC_TIMECODE_ON);
+  struct Case {
+    const char* what;
+    uint16_t* flag;
+  };
+  for (const Case& c : {Case{"time editor", &LiveCueActiveFlag}, Case{"write to tape", &WriteSmpteActiveFlag}}) {
+    SCOPED_TRACE(c.what);
+    *c.flag = 1;
+    SmpteRunningFlag = 0;
+    Roll({0, 0, 0, 0}, vyr::devices::kSmpte25, 25 * 2);
+    bool started = false;
+    const vyr::machine::Nanos end = vyr::machine::Now() + kSecond;
+    MSG msg{};
+    while (vyr::machine::Now() < end) {
+      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        continue;
+      }
+      ServiceTransport();
+      started = started || TransportState == TS_SMPTESYNC;
+    }
+    tape_->Stop();
+    StopTransport();
+    *c.flag = 0;
+    EXPECT_FALSE(started);
+    EXPECT_EQ(SmpteSyncFlag, 0);
+  }
 }
 
 }  // namespace
