@@ -2,6 +2,7 @@
 // MultiMedia build and restored from that tape (the same file as the audio input) in later runs:
 // a .wav, a .snd and a headerless file come back byte for byte with their peak files, through a
 // gain change and a later start too; a restore that ends early leaves the files there as they were.
+#include "edl_fixture.h"
 #include "record_fixture.h"
 
 #include <filesystem>
@@ -63,35 +64,15 @@ std::vector<uint8_t> Peaks(const std::vector<uint8_t>& samples) {
 
 // The edit list of the four files, one region of the whole of each, all four on track 1.
 std::vector<uint8_t> SessionEdl() {
-  std::vector<uint8_t> e;
-  auto block = [&](uint16_t count, uint16_t size) {
-    e.resize(e.size() + 4);
-    SetLe16(e, e.size() - 4, count);
-    SetLe16(e, e.size() - 2, size);
-  };
-  const size_t files = e.size() + 4;
-  block(5, 130);
-  for (const SESSIONFILE& f : kFiles) {
-    std::vector<uint8_t> rec(130, 0);
-    const std::string path = std::string("C:\\") + f.name;
-    std::copy(path.begin(), path.end(), rec.begin());
-    e.insert(e.end(), rec.begin(), rec.end());
-  }
-  e.insert(e.end(), 130, 0xFF);
-  SetLe16(e, files + 122, static_cast<uint16_t>(kRate));
-  block(5, 40);
+  std::vector<std::string> paths;
+  std::vector<edl::Region> regions;
+  std::vector<edl::Entry> sequence;
   for (uint16_t k = 0; k < 4; ++k) {
-    std::vector<uint8_t> rec(40, 0);
-    rec[0] = static_cast<uint8_t>('P' + k);
-    SetLe32(rec, 28, kFiles[k].frames * 4);
-    SetLe16(rec, 32, k);
-    e.insert(e.end(), rec.begin(), rec.end());
+    paths.push_back(std::string("C:\\") + kFiles[k].name);
+    regions.push_back({std::string(1, static_cast<char>('P' + k)), 0, kFiles[k].frames * 4, k});
+    sequence.push_back({k, 0});
   }
-  e.insert(e.end(), 40, 0xFF);
-  block(5, 6);
-  for (uint16_t k = 0; k < 4; ++k) e.insert(e.end(), {static_cast<uint8_t>(k), 0, 0, 0, 0, 0});
-  e.insert(e.end(), 6, 0xFF);
-  return e;
+  return edl::EditListBytes(paths, static_cast<uint16_t>(kRate), regions, sequence);
 }
 
 // Each original file's bytes, by index of kFiles.

@@ -1,27 +1,34 @@
 // The MIDI/SMPTE card through a real JACK server with its dummy driver: a small test client on
-// JACK MIDI ports sends time code and notes to the card of a running editor and hears the card's
-// MIDI Time Code. The editor's ends are rtmidi:jack: endpoints of its machine file.
+// JACK MIDI ports sends time code and notes to the card of a running editor, as a DAW would, and
+// hears the card's MIDI Time Code; JACK's own sequencer program plays notes to it. The editor's
+// ends are rtmidi:jack: endpoints of its machine file.
 //
 // The server: the one CI started (its name in VYR_JACK_SERVER), else one of this test's own.
 // Without a jackd binary the tests are skipped.
+#include "edl_fixture.h"
 #include "run_program.h"
+#include "session_run.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -42,14 +49,33 @@ std::string FindOnPath(const std::string& exe) {
   return "";
 }
 
-bool ServerAnswers(const std::string& name) {
+// Starts `args` (the program first) with its output in `log`; 0 when it cannot be started.
+pid_t Spawn(std::vector<std::string> args, const std::string& log) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+// One try: the sample rate of the JACK server `name`, 0 when it does not answer.
+jack_nframes_t ServerRate(const std::string& name) {
   jack_status_t status;
   jack_client_t* c = jack_client_open("vyrprobe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
                                       &status, name.c_str());
-  if (!c) return false;
+  if (!c) return 0;
+  const jack_nframes_t rate = jack_get_sample_rate(c);
   jack_client_close(c);
-  return true;
+  return rate;
 }
+
+bool ServerAnswers(const std::string& name) { return ServerRate(name) != 0; }
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
@@ -103,46 +129,57 @@ class JackMidi : public ::testing::Test {
     StopSending();
     from_card_.reset();
     to_card_.reset();
+    StopChild(sequencer_, milliseconds(5000));
     StopChild(jackd_, milliseconds(5000));
     jackd_ = 0;
   }
   // Starts a JACK server of this test's own and waits until it answers; the reason when it does
   // not. JACK keeps at most 8 servers on a machine: one started while all are taken (several
   // suites running at once) ends at once with "Too many servers already active", and is started
-  // again once another test's server has gone. At most 60 s in all.
+  // again once another test's server has gone.
   std::string StartOwnServer(const std::string& jackd) {
     const char* tmp = std::getenv("VYR_TEST_TMP");
     const std::string folder = tmp && *tmp ? tmp : "/tmp";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string log = folder + "/" + server_ + ".jackd.log";
-    const auto deadline = steady_clock::now() + milliseconds(60000);
+    return StartHelper(
+        jackd_, {jackd, "-n", server_, "--no-realtime", "-d", "dummy"}, folder + "/" + server_ + ".jackd.log",
+        milliseconds(60000), [&] { return ServerAnswers(server_); },
+        [](const std::string& said) { return said.find("Too many servers already active") != std::string::npos; });
+  }
+  // Starts the MIDI program `args` and waits until its `port` is listed. A loaded server now
+  // and then refuses the program, which then ends at once: it is started again.
+  std::string StartSequencer(const std::vector<std::string>& args, const std::string& port, const std::string& log) {
+    return StartHelper(
+        sequencer_, args, log, milliseconds(30000),
+        [&] {
+          RtMidiIn probe(RtMidi::UNIX_JACK, "vyrprobe");
+          for (unsigned i = 0; i < probe.getPortCount(); ++i)
+            if (probe.getPortName(i) == port) return true;
+          return false;
+        },
+        [](const std::string&) { return true; });
+  }
+  // Starts the helper program `args` with its output in `log` and waits until `ready` holds; the
+  // reason when it does not. A start that ends early is made again after 250 ms while `again`
+  // holds for what it said, for at most `limit` in all.
+  static std::string StartHelper(pid_t& pid, const std::vector<std::string>& args, const std::string& log,
+                                 milliseconds limit, const std::function<bool()>& ready,
+                                 const std::function<bool(const std::string&)>& again) {
+    const auto deadline = steady_clock::now() + limit;
+    const std::string within = " within " + std::to_string(limit.count() / 1000) + " s:\n";
     for (;;) {
-      std::vector<std::string> args{jackd, "-n", server_, "--no-realtime", "-d", "dummy"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_adddup2(&actions, 1, 2);
-      const int rc = posix_spawn(&jackd_, jackd.c_str(), &actions, nullptr, argv.data(), environ);
-      posix_spawn_file_actions_destroy(&actions);
-      if (rc != 0) {
-        jackd_ = 0;
-        return "jackd could not be started: " + std::string(std::strerror(rc));
-      }
-      while (waitpid(jackd_, nullptr, WNOHANG) == 0) {
-        if (ServerAnswers(server_)) return "";
-        if (steady_clock::now() >= deadline) return "the JACK server " + server_ + " does not answer within 60 s:\n" + ReadFile(log);
+      pid = Spawn(args, log);
+      if (pid == 0) return args[0] + " could not be started";
+      while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (ready()) return "";
+        if (steady_clock::now() >= deadline) return args[0] + " was not ready" + within + ReadFile(log);
         std::this_thread::sleep_for(milliseconds(50));
       }
-      jackd_ = 0;
+      pid = 0;
       const std::string said = ReadFile(log);
-      if (said.find("Too many servers already active") == std::string::npos)
-        return "jackd ended before it answered:\n" + said;
-      if (steady_clock::now() >= deadline)
-        return "no JACK server could start within 60 s: JACK allows 8 on a machine, and they stayed taken";
+      if (!again(said)) return args[0] + " ended before it was ready:\n" + said;
+      if (steady_clock::now() >= deadline) return args[0] + " could not start" + within + said;
       std::this_thread::sleep_for(milliseconds(250));
     }
   }
@@ -165,6 +202,33 @@ class JackMidi : public ::testing::Test {
       }
     });
   }
+  // A tape at 25 frames per second that plays `frames` frames from frame `from` (counted from
+  // 00:00:00:00), as a DAW sends it: a full frame at the locate, then a quarter frame every
+  // 10 ms, each eight giving the time of the first of their two frames. Sent from this thread
+  // on a fixed schedule, so that a late wake-up does not stretch the tape.
+  void PlayTape(uint32_t from, uint32_t frames) {
+    auto label = [](uint32_t n) {
+      return std::array<unsigned char, 4>{static_cast<unsigned char>(n / 90000), static_cast<unsigned char>(n / 1500 % 60),
+                                          static_cast<unsigned char>(n / 25 % 60), static_cast<unsigned char>(n % 25)};
+    };
+    const auto [h, m, sec, f] = label(from);
+    const std::vector<unsigned char> full{0xF0, 0x7F, 0x7F, 0x01, 0x01, static_cast<unsigned char>(0x20 | h), m, sec, f, 0xF7};
+    to_card_->sendMessage(&full);
+    auto next = steady_clock::now();
+    for (uint32_t q = 0; q < frames * 4; ++q) {
+      const auto t = label(from + q / 8 * 2);
+      const unsigned char values[8] = {static_cast<unsigned char>(t[3] & 0xF), static_cast<unsigned char>(t[3] >> 4),
+                                       static_cast<unsigned char>(t[2] & 0xF), static_cast<unsigned char>(t[2] >> 4),
+                                       static_cast<unsigned char>(t[1] & 0xF), static_cast<unsigned char>(t[1] >> 4),
+                                       static_cast<unsigned char>(t[0] & 0xF),
+                                       static_cast<unsigned char>(0x20 >> 4 | (t[0] >> 4 & 1))};
+      const unsigned char piece = static_cast<unsigned char>(q % 8);
+      next += milliseconds(10);
+      std::this_thread::sleep_until(next);
+      const unsigned char qf[2] = {0xF1, static_cast<unsigned char>(piece << 4 | values[piece])};
+      to_card_->sendMessage(qf, 2);
+    }
+  }
   void StopSending() {
     sending_ = false;
     if (sender_.joinable()) sender_.join();
@@ -176,7 +240,7 @@ class JackMidi : public ::testing::Test {
   }
 
   std::string server_, tag_;
-  pid_t jackd_ = 0;
+  pid_t jackd_ = 0, sequencer_ = 0;
   std::unique_ptr<RtMidiOut> to_card_;
   std::unique_ptr<RtMidiIn> from_card_;
   std::atomic<bool> sending_{false};
@@ -195,6 +259,33 @@ const std::string kStart = "button \"OK\"\n";  // a first start has no wave devi
 const std::string kSyncPlayRefused = "button \"OK\"\n";
 
 bool Has(const RunResult& r, const std::string& prefix) { return !EventsStartingWith(r, prefix).empty(); }
+
+// Waits until the event log a running program writes holds `text`; false once the run has
+// `ended` without it.
+bool LogShows(const std::string& log, const std::string& text, const std::atomic<bool>& ended) {
+  for (;; std::this_thread::sleep_for(milliseconds(20))) {
+    const bool last = ended;
+    if (ReadFile(log).find(text) != std::string::npos) return true;
+    if (last) return false;
+  }
+}
+
+// The stretches of consecutive frame values in a captured WAV file's samples, silence left out.
+struct Stretch {
+  uint32_t first = 0, frames = 0;
+};
+std::vector<Stretch> PlayedStretches(const std::vector<uint8_t>& wav) {
+  std::vector<Stretch> out;
+  for (size_t k = 44; k + 4 <= wav.size(); k += 4) {
+    const uint32_t v = uint32_t{wav[k]} | uint32_t{wav[k + 1]} << 8 | uint32_t{wav[k + 2]} << 16 | uint32_t{wav[k + 3]} << 24;
+    if (v == 0) continue;
+    if (!out.empty() && out.back().first + out.back().frames == v)
+      ++out.back().frames;
+    else
+      out.push_back({v, 1});
+  }
+  return out;
+}
 
 TEST_F(JackMidi, AFullFrameFromAProgramShowsInTheTimeView) {
   const std::vector<unsigned char> frame{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x61, 0x02, 0x03, 0x04, 0xF7};
@@ -271,6 +362,111 @@ TEST_F(JackMidi, TheCardsMidiTimeCodeReachesTheClient) {
   }
   EXPECT_TRUE(full) << "a full frame of 10 hours at 25 when the code started";
   EXPECT_TRUE(whole) << heard_.size() << " messages: quarter frames of 10:00 at 25";
+}
+
+// Chase mode following a DAW's time code: the tape plays from 00:00:02:00 for 9 s, stops, is
+// located to 00:00:20:00 and plays 9 s again. Each start locates the tracks to the received time
+// plus the 6 s advance and plays from there when the tape gets there, until the tape stops.
+TEST_F(JackMidi, ChaseFollowsTheTimeCodeOfAProgramThatPlaysStopsAndLocatesElsewhere) {
+  constexpr uint32_t kRate = 22050;
+  ProgramRun run("jack_chase");
+  session::ChooseWaveOut(run);
+  if (HasFatalFailure()) return;
+  session::WriteBytes(run.DriveC("TAKE.SND"), session::CountingSoundFile(30 * kRate));
+  session::WriteBytes(run.DriveC("CHASE.EDL"),
+                      edl::EditListBytes({"C:\\TAKE.SND"}, kRate, {{"Whole", 0, 30 * kRate * 4, 0}}, {{0, 0}}));
+  const std::string capture = run.Folder() + "/played.wav";
+  run.SetMachineExtra(MachineExtra("[audio]\nout = file:" + capture + "\n"));
+  // The tape rolls once the script has passed the switch: with no mode on, code would start
+  // Sync play instead.
+  std::atomic<bool> rolled{false}, ended{false};
+  std::thread daw([&] {
+    if (!LogShows(run.Folder() + "/events.log", "wait 24000", ended)) return;
+    PlayTape(2 * 25, 9 * 25);
+    std::this_thread::sleep_for(milliseconds(1500));
+    PlayTape(20 * 25, 9 * 25);
+    rolled = true;
+  });
+  RunResult r = run.Run("mmwave/VYRMM", kSetUpCard +
+                                            "menu \"File\" \"Open EditListFile\"\ntype \"chase\"\nkey enter\n"
+                                            "menu \"Midi/Smpte\" \"MultiTrack Smpte Chase Trigger\"\n"
+                                            "wait 24000\nanswer \"No\"\nmenu \"File\" \"Exit\"\n",
+                        90);
+  ended = true;
+  daw.join();
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_TRUE(rolled) << "the script never reached its wait";
+  const std::vector<Stretch> played = PlayedStretches(session::ReadBytes(capture));
+  ASSERT_EQ(played.size(), 2u) << "one unbroken play per roll of the tape";
+  // Frame i of the file holds i + 1. A received time is the frame plus two: the first play
+  // starts 2 s and two frames plus the advance in, the second 20 s and two frames plus it.
+  constexpr uint32_t kTwoFrames = 2 * kRate / 25;
+  EXPECT_EQ(played[0].first, 8 * kRate + kTwoFrames + 1);
+  EXPECT_EQ(played[1].first, 26 * kRate + kTwoFrames + 1);
+  // Each play lasts from the tape's arrival at the located time until the card has heard no
+  // code for four frames: 3 s and four frames.
+  for (const Stretch& p : played) EXPECT_NEAR(p.frames, 3.0 * kRate + 4 * kRate / 25, 0.3 * kRate) << p.first;
+}
+
+// JACK's own sequencer program as the MIDI keyboard: note 60 at the start of every half-second
+// loop, through the card with Receive Midi Trigger on. In the assign window a note picks its
+// line; once assigned, every note plays Chorus whole, and nothing else is heard.
+TEST_F(JackMidi, NotesFromASequencerProgramPlayTheRegionAssignedToThem) {
+  const std::string sequencer = FindOnPath("jack_midiseq");
+  if (sequencer.empty()) GTEST_SKIP() << "no jack_midiseq on PATH: it comes with Debian's jackd2";
+  // A loaded server now and then refuses a client: it is asked again, for at most 30 s.
+  jack_nframes_t rate = 0;
+  for (const auto deadline = steady_clock::now() + milliseconds(30000);
+       (rate = ServerRate(server_)) == 0 && steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(milliseconds(200));
+  ASSERT_GT(rate, 0u) << "the JACK server " << server_ << " does not answer";
+  ProgramRun run("jack_notes");
+  session::ChooseWaveOut(run);
+  if (HasFatalFailure()) return;
+  const std::string client = "vyrseq" + std::to_string(getpid());  // a client name is at most 63 characters
+  const std::string why = StartSequencer(
+      {sequencer, client, std::to_string(rate / 2), "0", "60", std::to_string(rate / 10)}, client + ":out",
+      run.Folder() + "/jack_midiseq.log");
+  ASSERT_TRUE(why.empty()) << why;
+  const auto file = session::CountingSoundFile(20000);
+  session::WriteBytes(run.DriveC("TAKE.SND"), file);
+  const std::string capture = run.Folder() + "/played.wav";
+  run.SetMachineExtra("[clock]\nmode = real\n[midi]\nin = rtmidi:jack:" + client + ":out\n[audio]\nout = file:" + capture + "\n");
+  // The menus stay shut while a note's play runs: the sequencer is stopped, as a user would stop
+  // it, 2 s into the last wait, and the editor is left 1 s to finish the last note's play.
+  std::atomic<bool> ended{false};
+  std::thread user([&] {
+    if (LogShows(run.Folder() + "/events.log", "wait 3000", ended)) std::this_thread::sleep_for(milliseconds(2000));
+    StopChild(sequencer_, milliseconds(5000));
+  });
+  RunResult r = run.Run("mmwave/VYRMM", session::TwoRegionSessionScript() + kSetUpCard +
+                                            "menu \"Midi/Smpte\" \"Receive Midi Trigger\"\n"
+                                            "menu \"Midi/Smpte\" \"Assign Regions To Midi Notes\"\n"
+                                            "wait 1500\n"
+                                            "button \"Assign\" in \"Assign Regions To Midi Notes\"\n"
+                                            "button \"OK\" in \"Assign Regions To Midi Notes\"\n"
+                                            "wait 3000\nanswer \"No\"\nmenu \"File\" \"Exit\"\n",
+                        60);
+  ended = true;
+  user.join();
+  sequencer_ = 0;
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  const auto boxes = EventsStartingWith(r, "messagebox");
+  for (const std::string& b : boxes) EXPECT_NE(b.find("Before Exiting?"), std::string::npos) << b;
+  // Chorus is frames 300 to 420 of the file; between its plays only silence.
+  const auto wav = session::ReadBytes(capture);
+  const std::vector<uint8_t> chorus(file.begin() + 8 + 4 * 300, file.begin() + 8 + 4 * 420);
+  int plays = 0;
+  bool silent_between = true;
+  for (auto at = wav.begin() + std::min<long>(44, static_cast<long>(wav.size())); at != wav.end();) {
+    const auto found = std::search(at, wav.end(), chorus.begin(), chorus.end());
+    silent_between = silent_between && std::all_of(at, found, [](uint8_t b) { return b == 0; });
+    if (found == wav.end()) break;
+    ++plays;
+    at = found + static_cast<long>(chorus.size());
+  }
+  EXPECT_GE(plays, 2) << "a note every half second for 2 s";
+  EXPECT_TRUE(silent_between) << "something other than Chorus was heard";
 }
 
 }  // namespace
