@@ -112,6 +112,8 @@ uint16_t StartSmpteSyncPlay() {
   if (AcquireTransportCard(TS_SMPTESYNC)) return 0;
   LockSequenceTables();
   EnterTransportState(TS_SMPTESYNC, SmpteSyncCallback);
+  // An output the record window's monitor left muted would play the tape's music silently.
+  CardUnmutePlayOutput();
   SmpteSyncFlag = 1;
   PreloadSmpteSyncPlay();
   StartTransportCard();

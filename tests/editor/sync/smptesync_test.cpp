@@ -210,6 +210,22 @@ TEST_F(SmpteSyncTest, ACuedEntryRestartsThePlayOnceAndTheSequenceEnds) {
   tape_->Stop();
 }
 
+// The start gives back a play output the record window's monitor muted.
+TEST_F(SmpteSyncTest, TheStartUnmutesThePlayOutput) {
+  BuildSession({{1, 0}});
+  UseRate(SMPTE_25);
+  SmpteRcvPacked = Packed(0, 0, 1, 0);
+  const DWORD level = SavedPlayLevel;
+  waveOutSetVolume(0, 0);
+  nPlayOutputFlag = 0;
+  StartSmpteSyncPlay();
+  EXPECT_EQ(TransportState, TS_SMPTESYNC);
+  EXPECT_EQ(nPlayOutputFlag, 1);
+  DWORD now = 0;
+  waveOutGetVolume(0, &now);
+  EXPECT_EQ(now, level);
+}
+
 // Tape code with no mode on starts nothing while the time editor or the write-to-tape window is
 // open: both take the card's time code for themselves.
 TEST_F(SmpteSyncTest, NothingStartsWhileATimeCodeWindowIsOpen) {
