@@ -3,6 +3,7 @@
 // same run. Speeds are multiples of real time; the goal is at least 1,000 x and 3 x sox.
 //
 //   bench_mixengine [minutes] [runs]   (default 10 minutes, 3 runs)
+#include "bench_editor.h"
 #include "bench_machine.h"
 #include "core/pending/pending_later.h"
 #include "core/program/startup.h"
@@ -107,12 +108,7 @@ int main(int argc, char** argv) {
   const double audioSeconds = minutes * 60.0;
   const std::string driveC = vyr::bench::UseBenchMachine();
   if (driveC.empty()) return 2;
-  hInstMain = vyr::kernel::ProgramInstance();
-  vyr::harness::PushAnswer("OK");
-  if (InitializeProc() != InitOk) {
-    std::fprintf(stderr, "start-up failed\n");
-    return 1;
-  }
+  if (!vyr::bench::StartBenchEditor()) return 1;
   DosMakeDirectory("C:\\MIXBNCH");
   std::vector<std::string> hosts;
   auto* files = static_cast<uint8_t*>(GlobalLock(hFileTable));

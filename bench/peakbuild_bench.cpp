@@ -3,6 +3,7 @@
 // times the plain read (the median of the pairwise ratios).
 //
 //   bench_peakbuild [megabytes] [runs]   (default 1024 MB, 7 runs)
+#include "bench_editor.h"
 #include "bench_machine.h"
 #include "core/files/peakfile.h"
 #include "core/files/sounddata.h"
@@ -68,12 +69,7 @@ int main(int argc, char** argv) {
   const uint32_t bytes = megabytes * 1024u * 1024u / kPeakChunkBytes * kPeakChunkBytes;
   const std::string driveC = vyr::bench::UseBenchMachine();
   if (driveC.empty()) return 2;
-  hInstMain = vyr::kernel::ProgramInstance();
-  vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
-  if (InitializeProc() != InitOk) {
-    std::fprintf(stderr, "start-up failed\n");
-    return 1;
-  }
+  if (!vyr::bench::StartBenchEditor()) return 1;
   DosMakeDirectory("C:\\PEAKBNCH");
   if (!WriteSoundFile(bytes)) {
     std::fprintf(stderr, "cannot write %s\n", kSound);

@@ -4,6 +4,7 @@
 // The reverse should reach at least 3 times sox's rate, the conversion at least 5 times.
 //
 //   bench_regionpaste [megabytes]   (default 1024)
+#include "bench_editor.h"
 #include "bench_machine.h"
 #include "core/files/soundfile.h"
 #include "core/program/startup.h"
@@ -101,12 +102,7 @@ int main(int argc, char** argv) {
   const uint32_t megabytes = argc > 1 ? static_cast<uint32_t>(std::atoi(argv[1])) : 1024;
   const uint32_t bytes = megabytes * 1024u * 1024u / 61440 * 61440;
   if (vyr::bench::UseBenchMachine().empty()) return 2;
-  hInstMain = vyr::kernel::ProgramInstance();
-  vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
-  if (InitializeProc() != InitOk) {
-    std::fprintf(stderr, "start-up failed\n");
-    return 1;
-  }
+  if (!vyr::bench::StartBenchEditor()) return 1;
   DosMakeDirectory(kDir);
   DosChangeDirectory(kDir);
   if (!WriteSoundFile(kSource, bytes, kRate) || !Open(kSource)) {

@@ -12,6 +12,7 @@
 //   bench_volume --process-only [megabytes]
 //       one Process Volume with its undo copy on the file an earlier run left (made when it is
 //       missing), for timing the whole program from outside beside the sox command it prints
+#include "bench_editor.h"
 #include "bench_machine.h"
 #include "core/files/soundfile.h"
 #include "core/program/startup.h"
@@ -99,12 +100,7 @@ int main(int argc, char** argv) {
   const int rounds = !processOnly && argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
   const uint32_t bytes = megabytes * 1024u * 1024u / 61440 * 61440;
   if (vyr::bench::UseBenchMachine().empty()) return 2;
-  hInstMain = vyr::kernel::ProgramInstance();
-  vyr::harness::PushAnswer("OK");  // a card without a chosen device says so at start-up
-  if (InitializeProc() != InitOk) {
-    std::fprintf(stderr, "start-up failed\n");
-    return 1;
-  }
+  if (!vyr::bench::StartBenchEditor()) return 1;
   DosMakeDirectory(kDir);
   DosChangeDirectory(kDir);
   if (!(processOnly ? HaveSoundFile(bytes) : WriteSoundFile(bytes))) {

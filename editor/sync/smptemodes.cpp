@@ -47,6 +47,13 @@ void RedrawTimes() {
   RedrawTimeRulers();
 }
 
+// Another mode, switched off by the one switched on.
+void Uncheck(uint16_t& flag, UINT item) {
+  if (!flag) return;
+  flag = 0;
+  Check(item, false);
+}
+
 void ChaseOff() {
   SmpteChaseFlag = 0;
   Check(kChaseSmpteItem, false);
@@ -139,10 +146,7 @@ void ToggleSmpteGenerate() {
   }
   SmpteGenerateFlag = SmpteDisplayFlag = 1;
   if (SmpteChaseFlag) ChaseOff();
-  if (SmpteTriggerFlag) {
-    SmpteTriggerFlag = 0;
-    Check(kTriggerSmpteItem, false);
-  }
+  Uncheck(SmpteTriggerFlag, kTriggerSmpteItem);
   Check(kGenerateSmpteItem, true);
   ModeOn();
   RedrawTimes();
@@ -156,10 +160,7 @@ void ToggleSmpteTrigger() {
   }
   SmpteTriggerFlag = SmpteDisplayFlag = 1;
   if (SmpteChaseFlag) ChaseOff();
-  if (SmpteGenerateFlag) {
-    SmpteGenerateFlag = 0;
-    Check(kGenerateSmpteItem, false);
-  }
+  Uncheck(SmpteGenerateFlag, kGenerateSmpteItem);
   if (RcvMidiTriggerFlag) ToggleMidiTrigger();
   Check(kTriggerSmpteItem, true);
   TrackingRateValid = 0;
@@ -176,14 +177,8 @@ void ToggleSmpteChase() {
     return;
   }
   SmpteChaseFlag = SmpteDisplayFlag = 1;
-  if (SmpteTriggerFlag) {
-    SmpteTriggerFlag = 0;
-    Check(kTriggerSmpteItem, false);
-  }
-  if (SmpteGenerateFlag) {
-    SmpteGenerateFlag = 0;
-    Check(kGenerateSmpteItem, false);
-  }
+  Uncheck(SmpteTriggerFlag, kTriggerSmpteItem);
+  Uncheck(SmpteGenerateFlag, kGenerateSmpteItem);
   if (RcvMidiTriggerFlag) ToggleMidiTrigger();
   Check(kChaseSmpteItem, true);
   SendMccCommand(MCC_SMPTE_ON);

@@ -10,8 +10,7 @@
 #include "core/transport/transport.h"
 #include "devices/tapemachine.h"
 #include "editor/multitrack/blank_track.h"
-#include "editor/sync/midi_fixture.h"
-#include "editor/wave_session.h"
+#include "editor/sync/tape_fixture.h"
 #include "multitrack/multitrackplay.h"
 #include "multitrack/smptetrigger.h"
 #include "sync/smptetime.h"
@@ -24,29 +23,23 @@
 namespace {
 
 using vyr::devices::SmpteLabel;
-using vyr::devices::TapeMachine;
 using vyr::machine::kSecond;
 
 constexpr uint32_t kTrackBytes = 44100u * 4u * 60u;
 
-SMPTETIME Packed(uint16_t h, uint16_t m, uint16_t s, uint16_t f) { return PackSmpte({h, m, s, f}); }
+using vyr::miditest::Packed;
 
-class SmpteTriggerTest : public vyr::miditest::MidiCardFixture {
+class SmpteTriggerTest : public vyr::miditest::TapeFixture {
  protected:
   void SetUp() override {
-    MidiCardFixture::SetUp();
-    ASSERT_EQ(InitMidiSmpteCard(), 0);
-    ASSERT_TRUE(ChooseWaveDevices());
+    TapeFixture::SetUp();
     vyr::tracktest::PutBlankTrack(kTrackBytes);
     SmpteTriggerFlag = SmpteDisplayFlag = 1;
-    tape_ = std::make_unique<TapeMachine>(card_);
   }
   void TearDown() override {
     StopTransport();
     SmpteTriggerFlag = SmpteDisplayFlag = 0;
-    SmpteStartOffset = 0;
-    tape_.reset();
-    MidiCardFixture::TearDown();
+    TapeFixture::TearDown();
   }
 
   // A start in Trigger mode from `cursor`, the start offset making the tracks' start `cue`.
@@ -88,8 +81,6 @@ class SmpteTriggerTest : public vyr::miditest::MidiCardFixture {
       if (l.rfind("messagebox", 0) == 0 && l.find(text) != std::string::npos) ++n;
     return n;
   }
-
-  std::unique_ptr<TapeMachine> tape_;
 };
 
 struct CueCase {

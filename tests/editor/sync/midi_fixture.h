@@ -9,6 +9,7 @@
 #include "machine/vectors.h"
 #include "sync/midicard.h"
 #include "sync/midiparser.h"
+#include "sync/smptetime.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace vyr::miditest {
+
+// The packed SMPTE time of hours, minutes, seconds and frames.
+inline SMPTETIME Packed(uint16_t h, uint16_t m, uint16_t s, uint16_t f) { return PackSmpte({h, m, s, f}); }
 
 class MidiCardFixture : public soundtest::StartedEditor {
  protected:

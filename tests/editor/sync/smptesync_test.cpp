@@ -15,8 +15,7 @@
 #include "editing/edlimage.h"
 #include "editing/regions.h"
 #include "editing/tables.h"
-#include "editor/sync/midi_fixture.h"
-#include "editor/wave_session.h"
+#include "editor/sync/tape_fixture.h"
 #include "sync/smptemodes.h"
 #include "sync/smptetime.h"
 
@@ -31,7 +30,6 @@
 namespace {
 
 using vyr::devices::SmpteLabel;
-using vyr::devices::TapeMachine;
 using vyr::machine::kSecond;
 
 constexpr uint32_t kSecondBytes = 44100u * 4u;
@@ -39,22 +37,13 @@ constexpr uint32_t kSecondBytes = 44100u * 4u;
 constexpr uint32_t kRegion0Begin = 0, kRegion0End = 2 * kSecondBytes;
 constexpr uint32_t kRegion1Begin = 2 * kSecondBytes, kRegion1End = 5 * kSecondBytes;
 
-SMPTETIME Packed(uint16_t h, uint16_t m, uint16_t s, uint16_t f) { return PackSmpte({h, m, s, f}); }
+using vyr::miditest::Packed;
 
-class SmpteSyncTest : public vyr::miditest::MidiCardFixture {
+class SmpteSyncTest : public vyr::miditest::TapeFixture {
  protected:
   void SetUp() override {
-    MidiCardFixture::SetUp();
-    ASSERT_EQ(InitMidiSmpteCard(), 0);
-    ASSERT_TRUE(ChooseWaveDevices());
+    TapeFixture::SetUp();
     ASSERT_EQ(SampleRate, 44100u);
-    tape_ = std::make_unique<TapeMachine>(card_);
-  }
-  void TearDown() override {
-    StopTransport();
-    SmpteStartOffset = 0;
-    tape_.reset();
-    MidiCardFixture::TearDown();
   }
 
   static void UseRate(uint16_t format) {
@@ -121,7 +110,6 @@ class SmpteSyncTest : public vyr::miditest::MidiCardFixture {
 
   LRESULT Selection() const { return SendMessage(list_, LB_GETCURSEL, 0, 0); }
 
-  std::unique_ptr<TapeMachine> tape_;
   HWND list_ = 0;
 };
 
@@ -184,21 +172,12 @@ TEST_F(SmpteSyncTest, ACuedEntryRestartsThePlayOnceAndTheSequenceEnds) {
   bool held = false;
   SMPTETIME firstRelease = 0;
   std::vector<LRESULT> lines;
-  const vyr::machine::Nanos end = vyr::machine::Now() + 12 * kSecond;
-  MSG msg{};
-  while (vyr::machine::Now() < end) {
-    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-      continue;
-    }
-    ServiceTransport();
+  RunMainLoopUntil([&] { return starts > 0 && TransportState == TS_STOPPED; }, 12 * kSecond, [&] {
     if (SmptePendingStart && !held) ++starts;
     if (held && !SmptePendingStart && !firstRelease) firstRelease = SmpteRcvPacked;
     held = SmptePendingStart != 0;
     if (TransportState == TS_SMPTESYNC && (lines.empty() || lines.back() != Selection())) lines.push_back(Selection());
-    if (starts > 0 && TransportState == TS_STOPPED) break;
-  }
+  });
   EXPECT_EQ(starts, 2) << "the first frame and the cued entry";
   EXPECT_GE(firstRelease, Packed(0, 0, 2, 2));
   EXPECT_LE(firstRelease, Packed(0, 0, 2, 6));
@@ -243,17 +222,7 @@ TEST_F(SmpteSyncTest, NothingStartsWhileATimeCodeWindowIsOpen) {
     SmpteRunningFlag = 0;
     Roll({0, 0, 0, 0}, vyr::devices::kSmpte25, 25 * 2);
     bool started = false;
-    const vyr::machine::Nanos end = vyr::machine::Now() + kSecond;
-    MSG msg{};
-    while (vyr::machine::Now() < end) {
-      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-        continue;
-      }
-      ServiceTransport();
-      started = started || TransportState == TS_SMPTESYNC;
-    }
+    RunMainLoopUntil([] { return false; }, kSecond, [&] { started = started || TransportState == TS_SMPTESYNC; });
     tape_->Stop();
     StopTransport();
     *c.flag = 0;

@@ -20,7 +20,7 @@ namespace {
 using vyr::devices::SmpteLabel;
 using vyr::devices::TapeMachine;
 
-SMPTETIME Time(uint16_t h, uint16_t m, uint16_t s, uint16_t f) { return PackSmpte({h, m, s, f}); }
+using vyr::miditest::Packed;
 
 std::string Text(SMPTETIME t) {
   const SMPTEFIELDS f = UnpackSmpte(t);
@@ -83,13 +83,13 @@ TEST_F(SmpteToolsTest, TheStartOffsetEditorStepsResetsCancelsAndKeeps) {
     SMPTETIME expected;
   };
   const Case cases[] = {
-      {"frames up in drop frame", SMPTE_30DROP, Time(0, 1, 0, 29), {{Frames, true, 1}}, false, "OK", Time(0, 1, 0, 2)},
-      {"every field", SMPTE_30, Time(1, 2, 3, 4), {{Hours, true, 2}, {Minutes, false, 3}, {Seconds, false, 4}, {Frames, true, 1}},
-       false, "OK", Time(3, 59, 59, 5)},
-      {"frames down below 0 at 25", SMPTE_25, Time(0, 0, 0, 0), {{Frames, false, 1}}, false, "OK", Time(0, 0, 0, 24)},
-      {"changes, then Cancel", SMPTE_30, Time(1, 2, 3, 4), {{Hours, true, 2}, {Frames, false, 1}}, false, "Cancel",
-       Time(1, 2, 3, 4)},
-      {"Reset", SMPTE_30, Time(1, 2, 3, 4), {}, true, "OK", 0},
+      {"frames up in drop frame", SMPTE_30DROP, Packed(0, 1, 0, 29), {{Frames, true, 1}}, false, "OK", Packed(0, 1, 0, 2)},
+      {"every field", SMPTE_30, Packed(1, 2, 3, 4), {{Hours, true, 2}, {Minutes, false, 3}, {Seconds, false, 4}, {Frames, true, 1}},
+       false, "OK", Packed(3, 59, 59, 5)},
+      {"frames down below 0 at 25", SMPTE_25, Packed(0, 0, 0, 0), {{Frames, false, 1}}, false, "OK", Packed(0, 0, 0, 24)},
+      {"changes, then Cancel", SMPTE_30, Packed(1, 2, 3, 4), {{Hours, true, 2}, {Frames, false, 1}}, false, "Cancel",
+       Packed(1, 2, 3, 4)},
+      {"Reset", SMPTE_30, Packed(1, 2, 3, 4), {}, true, "OK", 0},
   };
   SmpteDisplayFlag = 1;
   for (const Case& c : cases) {
@@ -243,9 +243,9 @@ TEST_F(SmpteToolsTest, TheTriggerWaitComparesWithTheFirstFrameReceived) {
     WRITETRIGGER afterOneSecond;
   };
   const Case cases[] = {
-      {Time(0, 0, 9, 0), WriteTriggerPassed, WriteTriggerReached},
-      {Time(0, 0, 10, 12), WriteTriggerWaiting, WriteTriggerReached},
-      {Time(0, 0, 30, 0), WriteTriggerWaiting, WriteTriggerWaiting},
+      {Packed(0, 0, 9, 0), WriteTriggerPassed, WriteTriggerReached},
+      {Packed(0, 0, 10, 12), WriteTriggerWaiting, WriteTriggerReached},
+      {Packed(0, 0, 30, 0), WriteTriggerWaiting, WriteTriggerWaiting},
   };
   SendMccCommand(MCC_SMPTE_ON);
   SendMccCommand(MCC_TIMECODE_ON);
@@ -310,8 +310,8 @@ TEST_F(EntrySmptePositionTest, TheEditedTimeMovesTheSelectedEntry) {
   };
   const Case cases[] = {
       {"one second later", SMPTE_30, 0, Seconds, true, 1, {{SEQ_BLANK, kSecond}, {1, 0}}},
-      {"the offset is taken off", SMPTE_30, Time(0, 0, 10, 0), Seconds, true, 2, {{SEQ_BLANK, 2 * kSecond}, {1, 0}}},
-      {"below the offset", SMPTE_30, Time(0, 0, 10, 0), Seconds, false, 1, {{1, 0}}},
+      {"the offset is taken off", SMPTE_30, Packed(0, 0, 10, 0), Seconds, true, 2, {{SEQ_BLANK, 2 * kSecond}, {1, 0}}},
+      {"below the offset", SMPTE_30, Packed(0, 0, 10, 0), Seconds, false, 1, {{1, 0}}},
       // 00:01:00:02 is the label of frame 1800, one minute in.
       {"a drop-frame label is counted", SMPTE_30DROP, 0, Minutes, true, 1, {{SEQ_BLANK, 60 * kSecond}, {1, 0}}},
   };

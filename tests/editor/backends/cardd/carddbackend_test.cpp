@@ -7,6 +7,7 @@
 #include "core/program/startup.h"
 #include "core/transport/transport.h"
 #include "devices/carddcard.h"
+#include "editor/backends/cardd_fixture.h"
 #include "harness/eventlog.h"
 #include "harness/idle.h"
 #include "machine/dma.h"
@@ -16,31 +17,16 @@
 
 namespace {
 
-class CardDBackend : public ::testing::Test {
+class CardDBackend : public vyr::carddtest::CardDFixture {
  protected:
+  CardDBackend() : CardDFixture(false) {}
   void SetUp() override {
-    vyr::harness::ClearEventLines();
-    // The calibration's time limit is a timer of the main window.
-    hWndMain = CreateWindow("STATIC", "main", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    Install(0x1C8, vyr::devices::DIGITALIO::Present);
+    CardDFixture::SetUp();
     Prefs.CardIrq = 8;
     Prefs.CardDma = 0;
-    Prefs.CardRateCode = 128;
     Prefs.RecordInput = 0;
     Prefs.MonitorFlag = 0;
-    Prefs.MonitorMode = 1;
   }
-  void TearDown() override {
-    CardShutdown();
-    vyr::devices::RemoveCardDCard();
-    DestroyWindow(hWndMain);
-    hWndMain = 0;
-  }
-  void Install(uint16_t port, vyr::devices::DIGITALIO dio) {
-    card_ = vyr::devices::InstallCardDCard(vyr::devices::CARDDOPTIONS{false, port, dio, false}, "null", "null");
-    Prefs.CardPort = port;
-  }
-  vyr::devices::CardDCard* card_ = nullptr;
 };
 
 TEST_F(CardDBackend, StartUpCalibratesAndTestsTheDigitalIoCardBelowTheBoard) {

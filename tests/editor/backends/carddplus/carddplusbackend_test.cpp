@@ -6,6 +6,7 @@
 #include "core/program/startup.h"
 #include "core/transport/transport.h"
 #include "devices/carddcard.h"
+#include "editor/backends/cardd_fixture.h"
 #include "harness/eventlog.h"
 #include "machine/dma.h"
 #include "vyrisr.h"
@@ -14,27 +15,14 @@
 
 namespace {
 
-class CardDPlusBackend : public ::testing::Test {
+class CardDPlusBackend : public vyr::carddtest::CardDFixture {
  protected:
+  CardDPlusBackend() : CardDFixture(true) {}
   void SetUp() override {
-    vyr::harness::ClearEventLines();
-    // The calibration's time limit is a timer of the main window.
-    hWndMain = CreateWindow("STATIC", "main", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    card_ = vyr::devices::InstallCardDCard(vyr::devices::CARDDOPTIONS{true, 0x1C8, vyr::devices::DIGITALIO::Present, false},
-                                           "null", "null");
-    Prefs.CardPort = 0x1C8;
+    CardDFixture::SetUp();
     Prefs.CardIrq = 16;
     Prefs.CardDma = 2;
-    Prefs.CardRateCode = 128;
-    Prefs.MonitorMode = 1;
   }
-  void TearDown() override {
-    CardShutdown();
-    vyr::devices::RemoveCardDCard();
-    DestroyWindow(hWndMain);
-    hWndMain = 0;
-  }
-  vyr::devices::CardDCard* card_ = nullptr;
 };
 
 TEST_F(CardDPlusBackend, EachDirectionRunsItsOwnChannelOfThePair) {
