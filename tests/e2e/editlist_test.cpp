@@ -15,7 +15,7 @@ TEST(EditListFile, ASavedSessionOpensInTheNextRunAndPlaysTheSameSequence) {
   if (HasFatalFailure()) return;
   const auto file = CountingSoundFile(20000);
   WriteBytes(run.DriveC("TAKE.SND"), file);
-  RunResult build = run.Run("mmwave/VYRMM", TwoRegionSessionScript() +
+  RunResult build = run.Run("mmwave/VYRMM", VerseAndChorusScript() +
                                                 "menu \"File\" \"Save EditListFile\"\ntype \"song\"\nkey enter\n"
                                                 "answer \"No\"\nmenu \"File\" \"Exit\"\n");
   ASSERT_EQ(build.exit_code, 0) << build.stderr_text;

@@ -3,6 +3,8 @@
 // record of 0xFF bytes.
 #pragma once
 
+#include "bytes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -21,14 +23,6 @@ struct Entry {
   uint32_t cue = 0;  // the packed SMPTE cue point, 0 for none
 };
 
-inline void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-inline void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
-}
-
 // The edit list of `paths` (DOS paths), the session at `rate`, with `regions` and one play
 // sequence of `sequence`.
 inline std::vector<uint8_t> EditListBytes(const std::vector<std::string>& paths, uint16_t rate,
@@ -36,8 +30,8 @@ inline std::vector<uint8_t> EditListBytes(const std::vector<std::string>& paths,
   std::vector<uint8_t> e;
   auto block = [&](size_t count, uint16_t size) {
     e.resize(e.size() + 4);
-    Put16(e, e.size() - 4, static_cast<uint16_t>(count + 1));
-    Put16(e, e.size() - 2, size);
+    SetLe16(e, e.size() - 4, static_cast<uint16_t>(count + 1));
+    SetLe16(e, e.size() - 2, size);
   };
   auto record = [&](uint16_t size) {
     e.resize(e.size() + size, 0);
@@ -49,21 +43,21 @@ inline std::vector<uint8_t> EditListBytes(const std::vector<std::string>& paths,
     std::copy(p.begin(), p.end(), e.begin() + static_cast<long>(at));
   }
   e.insert(e.end(), 130, 0xFF);
-  Put16(e, 4 + 122, rate);  // the session's rate lives in the first file record
+  SetLe16(e, 4 + 122, rate);  // the session's rate lives in the first file record
   block(regions.size(), 40);
   for (const Region& r : regions) {
     const size_t at = record(40);
     std::copy(r.name.begin(), r.name.end(), e.begin() + static_cast<long>(at));
-    Put32(e, at + 24, r.begin);
-    Put32(e, at + 28, r.end);
-    Put16(e, at + 32, r.file);
+    SetLe32(e, at + 24, r.begin);
+    SetLe32(e, at + 28, r.end);
+    SetLe16(e, at + 32, r.file);
   }
   e.insert(e.end(), 40, 0xFF);
   block(sequence.size(), 6);
   for (const Entry& s : sequence) {
     const size_t at = record(6);
-    Put16(e, at, s.region);
-    Put32(e, at + 2, s.cue);
+    SetLe16(e, at, s.region);
+    SetLe32(e, at + 2, s.cue);
   }
   e.insert(e.end(), 6, 0xFF);
   return e;

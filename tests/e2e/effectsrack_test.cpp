@@ -16,9 +16,6 @@
 namespace vyr::e2e {
 namespace {
 
-using session::ReadBytes;
-using session::WriteBytes;
-
 constexpr size_t kHeader = 8;
 
 int16_t Sample(const std::vector<uint8_t>& f, size_t at) {
@@ -75,7 +72,7 @@ RunResult RunRack(ProgramRun& run, const std::vector<uint8_t>& file, const std::
                  "menu \"Window\" \"SoundFile Window\"\n"
                  "button \"Out Full\"\n"
                  "key right right right right right right right right right right\n"
-                 "key b\n" + session::Keys("shift+right", 400) +
+                 "key b\n" + Keys("shift+right", 400) +
                  "menu \"Process\" \"Utility Rack 1\"\n" +
                      steps + "button \"OK\" in \"WARNING!\"\n" + (undo ? "answer \"OK\"\nmenu \"Edit\" \"Undo\"\n" : "") +
                      "menu \"File\" \"Exit\"\n");

@@ -277,7 +277,7 @@ struct Stretch {
 std::vector<Stretch> PlayedStretches(const std::vector<uint8_t>& wav) {
   std::vector<Stretch> out;
   for (size_t k = 44; k + 4 <= wav.size(); k += 4) {
-    const uint32_t v = uint32_t{wav[k]} | uint32_t{wav[k + 1]} << 8 | uint32_t{wav[k + 2]} << 16 | uint32_t{wav[k + 3]} << 24;
+    const uint32_t v = Le32(wav, k);
     if (v == 0) continue;
     if (!out.empty() && out.back().first + out.back().frames == v)
       ++out.back().frames;
@@ -372,8 +372,8 @@ TEST_F(JackMidi, ChaseFollowsTheTimeCodeOfAProgramThatPlaysStopsAndLocatesElsewh
   ProgramRun run("jack_chase");
   session::ChooseWaveOut(run);
   if (HasFatalFailure()) return;
-  session::WriteBytes(run.DriveC("TAKE.SND"), session::CountingSoundFile(30 * kRate));
-  session::WriteBytes(run.DriveC("CHASE.EDL"),
+  WriteBytes(run.DriveC("TAKE.SND"), session::CountingSoundFile(30 * kRate));
+  WriteBytes(run.DriveC("CHASE.EDL"),
                       edl::EditListBytes({"C:\\TAKE.SND"}, kRate, {{"Whole", 0, 30 * kRate * 4, 0}}, {{0, 0}}));
   const std::string capture = run.Folder() + "/played.wav";
   run.SetMachineExtra(MachineExtra("[audio]\nout = file:" + capture + "\n"));
@@ -396,7 +396,7 @@ TEST_F(JackMidi, ChaseFollowsTheTimeCodeOfAProgramThatPlaysStopsAndLocatesElsewh
   daw.join();
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_TRUE(rolled) << "the script never reached its wait";
-  const std::vector<Stretch> played = PlayedStretches(session::ReadBytes(capture));
+  const std::vector<Stretch> played = PlayedStretches(ReadBytes(capture));
   ASSERT_EQ(played.size(), 2u) << "one unbroken play per roll of the tape";
   // Frame i of the file holds i + 1. A received time is the frame plus two: the first play
   // starts 2 s and two frames plus the advance in, the second 20 s and two frames plus it.
@@ -429,7 +429,7 @@ TEST_F(JackMidi, NotesFromASequencerProgramPlayTheRegionAssignedToThem) {
       run.Folder() + "/jack_midiseq.log");
   ASSERT_TRUE(why.empty()) << why;
   const auto file = session::CountingSoundFile(20000);
-  session::WriteBytes(run.DriveC("TAKE.SND"), file);
+  WriteBytes(run.DriveC("TAKE.SND"), file);
   const std::string capture = run.Folder() + "/played.wav";
   run.SetMachineExtra("[clock]\nmode = real\n[midi]\nin = rtmidi:jack:" + client + ":out\n[audio]\nout = file:" + capture + "\n");
   // The menus stay shut while a note's play runs: the sequencer is stopped, as a user would stop
@@ -439,7 +439,7 @@ TEST_F(JackMidi, NotesFromASequencerProgramPlayTheRegionAssignedToThem) {
     if (LogShows(run.Folder() + "/events.log", "wait 3000", ended)) std::this_thread::sleep_for(milliseconds(2000));
     StopChild(sequencer_, milliseconds(5000));
   });
-  RunResult r = run.Run("mmwave/VYRMM", session::TwoRegionSessionScript() + kSetUpCard +
+  RunResult r = run.Run("mmwave/VYRMM", VerseAndChorusScript() + kSetUpCard +
                                             "menu \"Midi/Smpte\" \"Receive Midi Trigger\"\n"
                                             "menu \"Midi/Smpte\" \"Assign Regions To Midi Notes\"\n"
                                             "wait 1500\n"
@@ -454,7 +454,7 @@ TEST_F(JackMidi, NotesFromASequencerProgramPlayTheRegionAssignedToThem) {
   const auto boxes = EventsStartingWith(r, "messagebox");
   for (const std::string& b : boxes) EXPECT_NE(b.find("Before Exiting?"), std::string::npos) << b;
   // Chorus is frames 300 to 420 of the file; between its plays only silence.
-  const auto wav = session::ReadBytes(capture);
+  const auto wav = ReadBytes(capture);
   const std::vector<uint8_t> chorus(file.begin() + 8 + 4 * 300, file.begin() + 8 + 4 * 420);
   int plays = 0;
   bool silent_between = true;

@@ -25,7 +25,7 @@ TEST(MidiNotes, ANoteFromTheCardPlaysTheRegionAssignedToIt) {
   run.SetMachineExtra("[audio]\nout = file:" + capture + "\n[midi]\nin = script\n");
   // Chorus, made last, is the selected region; with Receive Midi Trigger on, note 60 selects its
   // line in the window.
-  RunResult r = run.Run("mmwave/VYRMM", TwoRegionSessionScript() + kSetUpCard +
+  RunResult r = run.Run("mmwave/VYRMM", VerseAndChorusScript() + kSetUpCard +
                                             "menu \"Midi/Smpte\" \"Receive Midi Trigger\"\n"
                                             "menu \"Midi/Smpte\" \"Assign Regions To Midi Notes\"\n"
                                             "midi 90 3C 7F\nwait 100\n"

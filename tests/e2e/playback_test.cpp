@@ -1,60 +1,18 @@
 // The MultiMedia build plays a sound file opened from the menu to its end when Play is pressed
 // in the Full View, byte for byte into a captured WAV file.
-#include "run_program.h"
-
-#include <gtest/gtest.h>
+#include "session_run.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
 namespace vyr::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-void PutLe16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The editor's 8-byte sound file at 22,050 Hz whose frame i holds i + 1.
-std::vector<uint8_t> CountingSoundFile(uint32_t frames) {
-  std::vector<uint8_t> f = {'V', 'Y', 'R', ' ', 0, 0, 0, 0};
-  PutLe16(f, 4, 22050);
-  for (uint32_t i = 1; i <= frames; ++i)
-    for (int k = 0; k < 4; ++k) f.push_back(static_cast<uint8_t>(i >> (8 * k)));
-  return f;
-}
-
-// Where the preferences file keeps the wave-out device and the rate code.
-constexpr size_t kWaveOutDeviceOffset = 42;
-constexpr size_t kRateCodeOffset = 46;
+using namespace session;
 
 TEST(Playback, PlayInTheFullViewPlaysTheOpenedFileToItsEnd) {
   ProgramRun run("pb_fullview");
-  // A first run saves the preferences; the wave-out device is then chosen in the file.
-  RunResult first = run.Run("mmwave/VYRMM", "button \"OK\"\nanswer \"OK\"\nmenu \"File\" \"Save Preferences\"\nmenu \"File\" \"Exit\"\n");
-  ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
-  auto prefs = ReadBytes(run.DriveC("VYR.PRF"));
-  ASSERT_GE(prefs.size(), kRateCodeOffset + 2);
-  PutLe16(prefs, kWaveOutDeviceOffset, 0);
-  PutLe16(prefs, kRateCodeOffset, 2);
-  WriteBytes(run.DriveC("VYR.PRF"), prefs);
+  ChooseWaveOut(run);
+  if (HasFatalFailure()) return;
 
   const auto file = CountingSoundFile(60013);
   WriteBytes(run.DriveC("TAKE.SND"), file);

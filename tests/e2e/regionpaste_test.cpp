@@ -14,9 +14,6 @@
 namespace vyr::e2e {
 namespace {
 
-using session::ReadBytes;
-using session::WriteBytes;
-
 // The file after `frames` were written from frame `at` on.
 void PasteFrames(std::vector<uint8_t>& file, uint32_t at, const std::vector<uint8_t>& frames) {
   std::copy(frames.begin(), frames.end(), file.begin() + 8 + 4 * at);
@@ -28,12 +25,12 @@ TEST(RegionPaste, ReversePlainAndVariPitchInTheRunningProgram) {
   auto file = session::CountingSoundFile(1000);
   WriteBytes(run.DriveC("TAKE.SND"), file);
   // After the session script the edit cursor is at frame 420 and Chorus is selected.
-  RunResult r = run.Run("mmwave/VYRMM", session::TwoRegionSessionScript() +
-                                            "menu \"Window\" \"SoundFile Window\"\n" + session::Keys("right", 20) +
+  RunResult r = run.Run("mmwave/VYRMM", VerseAndChorusScript() +
+                                            "menu \"Window\" \"SoundFile Window\"\n" + Keys("right", 20) +
                                             "key ctrl+r\nbutton \"OK\" in \"WARNING!\"\n"
-                                            "menu \"Window\" \"SoundFile Window\"\n" + session::Keys("right", 20) +
+                                            "menu \"Window\" \"SoundFile Window\"\n" + Keys("right", 20) +
                                             "menu \"Regions\" \"Paste Region\"\nbutton \"OK\" in \"WARNING!\"\n"
-                                            "menu \"Window\" \"SoundFile Window\"\n" + session::Keys("right", 20) +
+                                            "menu \"Window\" \"SoundFile Window\"\n" + Keys("right", 20) +
                                             "menu \"Regions\" \"Paste And Vari-Pitch Region\"\n"
                                             "button \"Paste To Snd File\"\nbutton \"OK\" in \"WARNING!\"\n"
                                             "menu \"File\" \"Exit\"\n");

@@ -1,5 +1,6 @@
 // The MultiMedia build with a file of a sine and silence opened from the menu: the views' bars
 // and keys work in the running program, and a headless screenshot of both views is written.
+#include "bytes.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,10 @@ std::vector<uint8_t> SineThenSilenceFile() {
   return f;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(Views, ZoomMarkAndCueInTheRunningProgram) {
   ProgramRun run("views");
   const auto file = SineThenSilenceFile();
-  std::ofstream(run.DriveC("SINE.SND"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  WriteBytes(run.DriveC("SINE.SND"), file);
   const std::string shot = run.Folder() + "/views.png";
   RunResult r = run.Run("mmwave/VYRMM",
                         "button \"OK\"\n"

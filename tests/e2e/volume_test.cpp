@@ -1,6 +1,7 @@
 // In the running MultiMedia build a user marks an area of an opened file, previews a volume
 // change, processes it and sees the waveform change, then gets the original bytes back with
 // Edit / Undo.
+#include "bytes.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,6 @@
 
 namespace vyr::e2e {
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The editor's 8-byte sound file at 22,050 Hz: three seconds of a loud sine.
 std::vector<uint8_t> SineFile() {
